@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -71,6 +72,10 @@ public:
     // An entry failed (code 1 or 6) or a backup failed; the window shows the text in an
     // error message box.
     std::function<void(int code, const std::string& text)> OnError;
+    // When set, chooses the entries a restore writes: given the file-name part of an entry's
+    // stored name, the file name to write it under in the destination, or nothing to read
+    // past the entry without writing it. Unset: every entry under its own name.
+    std::function<std::optional<std::string>(std::string_view fileName)> SelectEntry;
 
     // Writes the files into the archive: name = the file's full path, its date, its content
     // in blocks. The archive is written beside the target and renamed into place, so a

@@ -98,7 +98,14 @@ bool RestoreRun::StartEntry(const std::string& name, std::uint32_t date)
     target_.date = date;
     if (IsFileList(name))
         return true;   // its data is skipped, nothing is written
-    const auto path = RestoreTarget(destination_, name, owner_.RestoreFullPath);
+    std::string chosen = name;
+    if (owner_.SelectEntry) {
+        auto selected = owner_.SelectEntry(FileNamePart(name));
+        if (!selected)
+            return true;   // its data is skipped, nothing is written
+        chosen = std::move(*selected);
+    }
+    const auto path = RestoreTarget(destination_, chosen, owner_.RestoreFullPath && !owner_.SelectEntry);
     if (!path)
         return Fail(CannotReadFile);
     if (!ShouldWrite(*path, date))

@@ -1,5 +1,6 @@
 // The dBase table file: creation, another reader's view, damaged files, values that do not fit,
 // pack, append from another table and two processes writing at once.
+#include "Dbfread.h"
 #include "TempFolder.h"
 
 #include "data/ArticleBase.h"
@@ -21,37 +22,8 @@ using test::ReadFile;
 using test::TempFolder;
 using test::WriteFile;
 
-// A python3 that has dbfread, or empty.
-std::string PythonWithDbfread()
-{
-    for (const char* python : {"/usr/bin/python3", "python3"}) {
-        const std::string command = std::string(python) + " -c 'import dbfread' >/dev/null 2>&1";
-        if (std::system(command.c_str()) == 0)
-            return python;
-    }
-    return {};
-}
-
-// Runs dbfread on the table and returns what it printed: one line per record,
-// "field=value|field=value...", values repr()-ed.
-std::string ReadWithDbfread(const std::string& path)
-{
-    const std::string python = PythonWithDbfread();
-    if (python.empty())
-        return {};
-    const std::string script = "import dbfread,sys\n"
-                               "t=dbfread.DBF(sys.argv[1], char_decode_errors='strict')\n"
-                               "print(','.join('%s:%s:%d' % (f.name,f.type,f.length) for f in t.fields))\n"
-                               "for r in t: print('|'.join('%s=%r' % (k,v) for k,v in r.items()))\n";
-    WriteFile(path + ".py", script);
-    std::string out;
-    FILE* pipe = ::popen((python + " " + path + ".py " + path + " 2>&1").c_str(), "r");
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        out.append(buffer, n);
-    ::pclose(pipe);
-    return out;
-}
+using test::PythonWithDbfread;
+using test::ReadWithDbfread;
 
 ArticleRecord Article(std::int64_t num, const std::string& f1, std::int64_t quantity = 1)
 {
