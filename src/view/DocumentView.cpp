@@ -3,6 +3,7 @@
 #include "view/DocumentView.h"
 
 #include "document/shapes/TextBaseShape.h"
+#include "view/ViewEditing.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -33,7 +34,10 @@ TdtpDocumentView::TdtpDocumentView(QWidget* parent)
     : QAbstractScrollArea(parent), FDocument(std::make_unique<TdtpDocument>())
 {
     setFrameShape(QFrame::NoFrame);
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    FEditing = std::make_unique<TdtpEditingInteraction>(*this);
+    FInteraction = FEditing.get();
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     FDocument->OnInvalidate = [this](TdtpDocument*, const QRect& rect) { viewport()->update(rect.adjusted(-1, -1, 2, 2)); };
@@ -55,6 +59,8 @@ TdtpDocumentView::~TdtpDocumentView()
 {
     LiveViews().removeAll(this);
     FDocument->OnInvalidate = nullptr;
+    FInteraction = nullptr;
+    FEditing.reset();
 }
 
 QColor TdtpDocumentView::BackgroundColor() const { return QColor::fromRgb(ColorToRgb(FDocument->Color())); }

@@ -39,9 +39,12 @@ public:
     virtual void CutToClipboard() {}
     virtual void PasteFromClipboard() {}
     virtual bool Dragging() const { return false; }  // a button drag is running (hot-zone scrolling)
+    virtual bool Editing() const { return false; }   // a shape is edited in place: it takes every key
     // Handles, edit decorations and previews, drawn over the page after each paint.
     virtual void PaintOverlay(QPainter& painter) {}
 };
+
+class TdtpEditingInteraction;
 
 class TdtpDocumentView : public QAbstractScrollArea {
     Q_OBJECT
@@ -102,7 +105,9 @@ public:
     void UpdateThumbnail(int index);
 
     // ---- input and timers ----
+    // The view edits its document through its own TdtpEditingInteraction unless another is set.
     void SetInteraction(TdtpViewInteraction* interaction) { FInteraction = interaction; }
+    TdtpEditingInteraction& EditingInteraction() { return *FEditing; }
     TdtpViewInteraction* Interaction() const { return FInteraction; }
     void Tick();  // one 50 ms step: automatic page update, OnAnimate, shape animation
     void HotZoneStep();  // one hot-zone sample (the hot-zone timer calls it)
@@ -124,6 +129,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 private:
     void SetScreenDpmRaw(float value);
@@ -134,6 +142,7 @@ private:
     void WatchPage();
 
     std::unique_ptr<TdtpDocument> FDocument;
+    std::unique_ptr<TdtpEditingInteraction> FEditing;
     TdtpViewInteraction* FInteraction = nullptr;
     QPointer<TdtpRuler> FRulerTop, FRulerLeft;
     QPointer<TdtpRulerCorner> FRulerCorner;

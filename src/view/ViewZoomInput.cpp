@@ -3,6 +3,7 @@
 #include "view/DocumentView.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -245,7 +246,7 @@ void TdtpDocumentView::keyPressEvent(QKeyEvent* event)
             FDocument->DeleteSelection();
         } else if (key == Qt::Key_F2) {
             if (FInteraction) FInteraction->StartEditSelection();
-            else if (TdtpShape* shape = FDocument->Selection(0)) shape->StartEdit();
+            else if (TdtpShape* shape = FDocument->Selection(0)) FDocument->StartShapeEdit(shape);
         } else if (key == Qt::Key_F5) {
             if (TdtpPage* page = FDocument->CurrentPage()) page->Rebuild();
             viewport()->update();
@@ -261,6 +262,34 @@ void TdtpDocumentView::keyPressEvent(QKeyEvent* event)
     } catch (const DocumentError&) {
         // a command refused while the document is busy does nothing
     }
+}
+
+// While a shape is edited in place it takes every key, the shortcuts of the window included
+// (Ctrl+C in a text copies text, not shapes).
+bool TdtpDocumentView::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride && FInteraction && FInteraction->Editing()) {
+        event->accept();
+        return true;
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+// Characters composed by the input method (accents, dead keys) reach the edited shape as typed.
+void TdtpDocumentView::inputMethodEvent(QInputMethodEvent* event)
+{
+    NoteActivity();
+    if (FInteraction && FInteraction->Editing())
+        for (QChar c : event->commitString())
+            FInteraction->KeyPress(c);
+    event->accept();
+}
+
+QVariant TdtpDocumentView::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    if (query == Qt::ImEnabled)
+        return true;  // commits outside an edit are dropped
+    return QAbstractScrollArea::inputMethodQuery(query);
 }
 
 void TdtpDocumentView::keyReleaseEvent(QKeyEvent* event)

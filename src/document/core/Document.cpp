@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <utility>
+
 namespace tessaly::document {
 
 TdtpDocument::TdtpDocument() : FArchive(std::make_unique<TdtpStorage>())
@@ -278,11 +280,48 @@ void TdtpDocument::SetFocusedShape(TdtpShape* shape)
 
 void TdtpDocument::ForgetShape(TdtpShape* shape)
 {
+    for (TdtpShape* s = FEditedShape; s; s = s->Parent())
+        if (s == shape) {
+            FEditedShape = nullptr;  // gone without its EndEdit: only the undo group is left to close
+            EndUndo();
+            break;
+        }
     for (TdtpShape* s = FFocusedShape; s; s = s->Parent())
         if (s == shape) {
             SetFocusedShape(nullptr);
             return;
         }
+}
+
+// ---- in-place editing ----
+
+void TdtpDocument::StartShapeEdit(TdtpShape* shape)
+{
+    if (!shape || shape == FEditedShape)
+        return;
+    if (FEditedShape)
+        EndShapeEdit(true);
+    FEditedShape = shape;
+    BeginUndo();  // the whole edit is one undo step
+    shape->StartEdit();
+    if (FEditedShape == shape && OnShapeEditStart)  // a shape may refuse and end the edit at once
+        OnShapeEditStart(this, shape);
+}
+
+void TdtpDocument::EndShapeEdit(bool accept)
+{
+    TdtpShape* shape = std::exchange(FEditedShape, nullptr);
+    if (!shape)
+        return;
+    if (OnShapeEditClosed)
+        OnShapeEditClosed(this, shape);
+    try {
+        shape->EndEdit(accept);
+    } catch (...) {
+        EndUndo();
+        throw;
+    }
+    EndUndo();
 }
 
 // ---- defaults ----

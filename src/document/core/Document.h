@@ -78,6 +78,14 @@ public:
     void SetFocusedShape(TdtpShape* shape);
     void ForgetShape(TdtpShape* shape);  // a shape is leaving: drop it as focused, edited or hovered
 
+    // ---- in-place editing ----
+    // The shape being edited on the current page (nil when none). StartShapeEdit ends a running
+    // edit first (accepting), then runs the shape's StartEdit and fires OnShapeEditStart;
+    // EndShapeEdit fires OnShapeEditClosed, then runs the shape's EndEdit.
+    TdtpShape* EditedShape() const { return FEditedShape; }
+    void StartShapeEdit(TdtpShape* shape);
+    void EndShapeEdit(bool accept);
+
     // ---- document defaults ----
     float DefaultPageWidth() const { return FDefaultPageWidth; }
     float DefaultPageHeight() const { return FDefaultPageHeight; }
@@ -134,6 +142,10 @@ public:
     TColor HandleColor() const { return FHandleColor; }
     void SetHandleColor(TColor v) { FHandleColor = v; }
     TColor HandleEdgeColor() const { return FHandleEdgeColor; }
+    TdtpHandlePainterType HandlePainter() const { return FHandlePainter; }
+    void SetHandlePainter(TdtpHandlePainterType v) { FHandlePainter = v; }
+    // Asked for a shape's handle painter while HandlePainter is hpCustomHandle.
+    std::function<std::unique_ptr<TdtpHandlePainter>(TdtpDocument* sender, TdtpShape* shape)> OnCreateHandlePainter;
     void SetHandleEdgeColor(TColor v) { FHandleEdgeColor = v; }
     TdtpHZScrollingType HotzoneScrolling() const { return FHotzoneScrolling; }
     void SetHotzoneScrolling(TdtpHZScrollingType v) { FHotzoneScrolling = v; }
@@ -259,6 +271,7 @@ private:
     std::deque<std::unique_ptr<TdtpCommand>> FUndoList, FRedoList;
     std::vector<QPoint> FHitProbes;
     TdtpShape* FFocusedShape = nullptr;
+    TdtpShape* FEditedShape = nullptr;
     int FCurrentPageIndex = -1;
     int FUpdateCount = 0, FUndoGroupDepth = 0, FBusyCount = 0, FPrintingCount = 0, FUndoSuspended = 0;
     int FLastShapeId = 0;
@@ -283,6 +296,7 @@ private:
     TDeviceType FDevice = TDeviceType::dtScreen;
     float FHitSensitivity = 1.0f;
     TColor FHandleColor = 0xFFFFFF, FHandleEdgeColor = 0;
+    TdtpHandlePainterType FHandlePainter = TdtpHandlePainterType::hpW2K3Handle;
     TdtpHZScrollingType FHotzoneScrolling = TdtpHZScrollingType::hzsNoScroll;
     TdtpViewStyleType FViewStyle = TdtpViewStyleType::vsPrintLayout;
     bool FShowMargins = true, FSnapToGrid = false, FStoreThumbnails = true, FFontEmbedding = false;

@@ -10,7 +10,9 @@
 
 #include <QFileInfo>
 
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace tessaly::document {
 namespace {
@@ -307,28 +309,38 @@ QByteArray TdtpDocument::SaveSelectionToString() const
 int TdtpDocument::LoadSelectionFromString(const QByteArray& text)
 {
     pugi::xml_document xml;
-    if (!ParseXml(xml, text) || std::string_view(xml.document_element().name()) != "Selection" || !CurrentPage())
+    if (!CurrentPage() || !ParseXml(xml, text) || std::string_view(xml.document_element().name()) != "Selection")
+        return 0;
+    // Every shape is read off the page first; only shape classes are taken (never a page), and a
+    // shape whose data does not read is left out, so a foreign text changes nothing.
+    std::vector<std::unique_ptr<TdtpShape>> pasted;
+    ForEachElement(xml.document_element(), "shape", [&](const pugi::xml_node& element) {
+        const QString className = ReadString(element, "ClassName");
+        if (className == QLatin1String("TdtpPage") || !RegisteredShapeClasses().contains(className))
+            return;
+        std::unique_ptr<TdtpShape> shape = CreateShape(className);
+        shape->SetDocument(this);
+        try {
+            shape->LoadPastedShape(BinaryText(element));
+        } catch (const std::exception&) {
+            shape->SetDocument(nullptr);
+            return;
+        }
+        pasted.push_back(std::move(shape));
+    });
+    if (pasted.empty())
         return 0;
     BeginUpdate();
     ClearSelection();
-    int added = 0;
-    ForEachElement(xml.document_element(), "shape", [&](const pugi::xml_node& element) {
-        const int index = AddShape(CreateShape(ReadString(element, "ClassName")));
-        TdtpShape* shape = Shapes(index);
-        try {
-            shape->LoadShapeFromString(BinaryText(element));
-        } catch (const std::exception& error) {
-            ReportLoadError(shape, QString::fromUtf8(error.what()));
-            DeleteShape(index);
-            return;
-        }
+    for (auto& owned : pasted) {
+        TdtpShape* shape = owned.get();
+        AddShape(std::move(owned));
         shape->AfterPaste();
         shape->Rebuild();
         shape->SetSelected(true);
-        ++added;
-    });
+    }
     EndUpdate();
-    return added;
+    return int(pasted.size());
 }
 
 }  // namespace tessaly::document

@@ -343,8 +343,12 @@ void TdtpShape::DblClick()
 
 void TdtpShape::StartEdit()
 {
+    // A shape without an editor of its own only reports the double click and ends the edit.
     DblClick();
-    EndEdit(true);
+    if (FDocument && FDocument->EditedShape() == this)
+        FDocument->EndShapeEdit(true);
+    else
+        EndEdit(true);
 }
 
 QPointF TdtpShape::SnapPoint(QPointF point) const

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "document/core/Command.h"
+#include "document/core/HandlePainter.h"
 #include "document/core/Transform.h"
 #include "document/core/Types.h"
 
@@ -169,6 +170,7 @@ public:
     int ShapeId() const { return FShapeId; }
     void SetShapeId(int id) { FShapeId = id; }
     TdtpDragGeometry& Drag() { return FDrag; }
+    const TdtpDragGeometry& Drag() const { return FDrag; }
 
     // ---- tree ----
     TdtpShape* Parent() const { return FParent; }
@@ -249,7 +251,11 @@ public:
     virtual void AfterPaste() {}
     void LoadError(const QString& message);
     QByteArray SaveShapeToString() const;
-    void LoadShapeFromString(const QByteArray& text);
+    void LoadShapeFromString(const QByteArray& text);  // streams under their stored names (undo)
+    // A shape from the clipboard: only the streams it refers to, each under a fresh name.
+    void LoadPastedShape(const QByteArray& text);
+    // A stream the shape (or a child, or an effect) refers to got another name.
+    virtual void RenameArchiveStream(const QString& from, const QString& to);
     virtual void AssignShape(const TdtpShape& source);
     void Assign(const TdtpShape& source);  // copy through the packed string
     // A deep copy of the shape tree through its XML form (no text in between), of the same class.
@@ -272,6 +278,26 @@ public:
     virtual void MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {}
     virtual void MouseMove(Qt::KeyboardModifiers, int x, int y) {}
     virtual void MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {}
+    // ---- selection handles (screen pixels) ----
+    TdtpHandlePainter* HandlePainter() const { return FHandlePainter.get(); }
+    // Creates the handle painter the document asks for on first use, then lays its handles out.
+    virtual void UpdateHandles();
+    // The handle code under `screenPoint` of a selected shape (0: none); remembers the handle.
+    virtual int HitTestHandles(QPoint screenPoint);
+    virtual void PaintHandles(QPainter& canvas);
+    // The frame shown while the shape is inserted by dragging: a dotted rectangle, no fill.
+    virtual void PaintInsertFrame(QPainter& canvas, const QRect& screenRect, QColor color);
+    // Handle codes above 11 belong to the shape: it turns the local drag offset (lx, ly) into a
+    // shift, scales and an angle change.
+    virtual void DragCustomHandle(int code, float lx, float ly, float& ox, float& oy, float& sx, float& sy,
+                                  float& angle) {}
+    virtual Qt::CursorShape InsertCursor() const { return Qt::CrossCursor; }
+
+    // Decorations of a shape being edited in place (edit border, text selection, caret), drawn over
+    // the page on screen in viewport pixels.
+    virtual void PaintSelection(QPainter& canvas) {}
+    // The mouse cursor over `screenPoint` while the shape is edited.
+    virtual Qt::CursorShape EditCursor(QPoint screenPoint) const { return Qt::ArrowCursor; }
 
 protected:
     void StoreGeometryUnrecorded(float left, float top, float width, float height);
@@ -290,12 +316,14 @@ protected:
 private:
     friend void RenderShape(TdtpShape&, QImage&, const QRectF&, bool, const TDeviceContext&);
     friend class TdtpDocument;
+    void LoadPackedXml(const QByteArray& xmlText);
     void RenderCached(QImage& bitmap, const QRectF& areaMm, bool isRoot, const TDeviceContext& dc);
     void RenderDirect(QImage& bitmap, const QRectF& areaMm, bool isRoot, const TDeviceContext& dc);
     void RebuildCache(const TDeviceContext& dc);
     bool CacheValidFor(const TDeviceContext& dc) const;
 
     std::vector<std::unique_ptr<TdtpShape>> FChildren;
+    std::unique_ptr<TdtpHandlePainter> FHandlePainter;
     TdtpShape* FParent = nullptr;
     TdtpDocument* FDocument = nullptr;
     QString FName, FHint;

@@ -11,6 +11,8 @@
 #include <QDataStream>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 #include <numbers>
 
 namespace tessaly::document {
@@ -239,16 +241,25 @@ QByteArray TdtpShape::SaveShapeToString() const
     return packed;
 }
 
-void TdtpShape::LoadShapeFromString(const QByteArray& text)
+namespace {
+
+// The packed form of a shape: its archive streams, then its compact XML. Every count and length is
+// checked against the bytes present before it is used.
+struct PackedShape {
+    std::vector<std::pair<QString, QByteArray>> streams;
+    QByteArray xml;
+};
+
+PackedShape UnpackShape(const QByteArray& text)
 {
     const auto fail = [] { throw DocumentError("Invalid shape data"); };
     qsizetype at = 0;
     const auto readInt = [&]() -> qint32 {
         if (text.size() - at < 4) fail();
-        qint32 v = 0;
+        quint32 v = 0;
         for (int i = 3; i >= 0; --i) v = (v << 8) | quint8(text[at + i]);
         at += 4;
-        return v;
+        return qint32(v);
     };
     const auto readBytes = [&](qint32 size) -> QByteArray {
         if (size < 0 || size > text.size() - at) fail();
@@ -256,23 +267,64 @@ void TdtpShape::LoadShapeFromString(const QByteArray& text)
         at += size;
         return bytes;
     };
+    PackedShape packed;
     const qint32 streams = readInt();
-    if (streams < 0) fail();
+    if (streams < 0 || streams > (text.size() - at) / 8) fail();  // each stream takes 8 bytes at least
     for (qint32 i = 0; i < streams; ++i) {
-        const QString name = QString::fromLatin1(readBytes(readInt()));
-        const QByteArray data = readBytes(readInt());
+        QString name = QString::fromLatin1(readBytes(readInt()));
+        QByteArray data = readBytes(readInt());
+        packed.streams.emplace_back(std::move(name), std::move(data));
+    }
+    packed.xml = readBytes(readInt());
+    return packed;
+}
+
+}  // namespace
+
+void TdtpShape::LoadShapeFromString(const QByteArray& text)
+{
+    PackedShape packed = UnpackShape(text);
+    for (const auto& [name, data] : packed.streams)
         if (!data.isEmpty() && FDocument && !IsDocumentStreamName(name))
             FDocument->Archive().WriteStream(name, data);
+    LoadPackedXml(packed.xml);
+    AfterLoad();
+}
+
+void TdtpShape::LoadPastedShape(const QByteArray& text)
+{
+    const PackedShape packed = UnpackShape(text);
+    LoadPackedXml(packed.xml);
+    // Only the streams the shape refers to are taken, each under a name of its own, so a pasted
+    // shape can neither replace the document's streams nor share another shape's.
+    QStringList referenced;
+    ListArchiveStreams(referenced);
+    for (const auto& [name, data] : packed.streams) {
+        if (data.isEmpty() || !FDocument || !referenced.contains(name) || IsDocumentStreamName(name))
+            continue;
+        const int dot = int(name.lastIndexOf(QLatin1Char('.')));
+        const QString fresh = FDocument->Archive().UniqueName(dot >= 0 ? name.mid(dot) : QString());
+        FDocument->Archive().WriteStream(fresh, data);
+        RenameArchiveStream(name, fresh);
     }
-    const QByteArray xmlText = readBytes(readInt());
+    AfterLoad();
+}
+
+void TdtpShape::LoadPackedXml(const QByteArray& xmlText)
+{
     pugi::xml_document xml;
     if (!ParseXml(xml, xmlText))
-        fail();
+        throw DocumentError("Invalid shape data");
     const pugi::xml_node root = xml.child("shape");
     if (!root)
-        fail();
+        throw DocumentError("Invalid shape data");
     LoadFromXml(root);
-    AfterLoad();
+}
+
+void TdtpShape::RenameArchiveStream(const QString& from, const QString& to)
+{
+    for (const auto& child : FChildren)
+        child->RenameArchiveStream(from, to);
 }
 
 }  // namespace tessaly::document

@@ -1,0 +1,39 @@
+// Helpers of the editing tests: a registered rectangle shape, the page's XML, and a whole document
+// saved to bytes.
+#pragma once
+
+#include "document/core/Document.h"
+#include "document/core/ShapeRegistry.h"
+#include "document/storage/XmlWriter.h"
+
+#include "document/core/TestShapes.h"
+
+#include <QBuffer>
+
+#include <pugixml.hpp>
+
+namespace tessaly::document::test {
+
+// A rectangle shape known to the class registry, so it can be pasted.
+class EditRectShape : public TestRectShape {
+public:
+    QString ClassName() const override { return QStringLiteral("EditRectShape"); }
+};
+
+inline QByteArray PageXml(const TdtpPage& page)
+{
+    pugi::xml_document xml;
+    pugi::xml_node node = xml.append_child("page");
+    page.SaveToXml(node);
+    return WriteXml(node, XmlForm::Readable);
+}
+
+inline QByteArray DocumentBytes(TdtpDocument& document)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    document.SaveToStream(buffer);
+    return buffer.data();
+}
+
+}  // namespace tessaly::document::test
