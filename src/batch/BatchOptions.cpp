@@ -161,6 +161,7 @@ std::string UsageText()
     return R"(Usage: tessaly-batch [--folder DIR] PROJECT.tly [--mode pages|labels|database]
                      [--count N] [--start N] [--sheets N] [--import FILE.csv]
                      (--pdf OUT.pdf | --png DIR [--dpm N] | --printer NAME) [--fine]
+       tessaly-batch [--folder DIR] --backup FILE.tyb | --restore FILE.tyb
 
 Prints the labels of a saved project without a window, through the same print runs as the
 application's print command.
@@ -182,10 +183,17 @@ application's print command.
   --dpm N           PNG resolution in pixels per millimetre (default 11.811024 = 300 DPI)
   --printer NAME    prints one job per sheet on the installed printer NAME
   --fine            barcode quality "Fin" (default: the quality saved with the project)
+  --backup FILE     saves the article table (article.dbf, article.mdx) into the backup FILE,
+                    replacing it when it exists, and prints nothing
+  --restore FILE    replaces the article table by the one in the backup FILE, after checking
+                    that it opens; on any failure the table is left as it was
   --help            shows this text
 
 Exit status: 0 printed; 2 wrong command line; 3 project missing or damaged; 4 article table
 empty, unreadable or import failed; 5 invalid start label; 6 unknown printer; 7 output failed.
+--backup and --restore: 0 done; 2 wrong command line; 4 the folder's table does not open;
+10 the backup is missing, damaged or holds no usable article.dbf; 11 the backup could not be
+written, or the restored table could not be put in place.
 Progress goes to standard error when it is a terminal.
 )";
 }

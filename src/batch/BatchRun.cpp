@@ -5,6 +5,7 @@
 #include "batch/BatchError.h"
 #include "batch/BatchOutput.h"
 #include "batch/PrintJobInput.h"
+#include "batch/TableCommand.h"
 #include "document/shapes/TextFonts.h"
 #include "document/shapes/TextShape.h"
 #include "labelshapes/LabelShapes.h"
@@ -140,6 +141,12 @@ int RunBatch(const BatchOptions& options, std::ostream& errors, bool showProgres
 int RunBatchCommand(const std::vector<std::string>& arguments, const std::string& defaultFolder,
                     std::ostream& out, std::ostream& errors, bool showProgress)
 {
+    if (const auto table = ParseTableCommand(arguments)) {
+        if (table->error.empty())
+            return RunTableCommand(*table, defaultFolder, errors);
+        errors << "tessaly-batch: " << table->error << "\nTry 'tessaly-batch --help'.\n";
+        return int(ExitCode::Usage);
+    }
     ParseResult parsed = ParseBatchArguments(arguments);
     if (parsed.help) {
         out << UsageText();

@@ -13,8 +13,12 @@ bool InterfaceLanguage::Load(const std::filesystem::path& programFolder)
 
 std::string InterfaceLanguage::Text(int n) const
 {
-    if (file_.Loaded())
-        return file_.Text(n);
+    if (file_.Loaded()) {
+        // A language file made before a text was added has no translation of it.
+        std::string text = file_.Text(n);
+        if (!text.empty() || n <= kOriginalTextCount)
+            return text;
+    }
     return std::string(UITextTable(n, language_));
 }
 

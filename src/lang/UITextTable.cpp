@@ -308,6 +308,19 @@ constexpr std::array<BuiltInText, kBuiltInTextCount> kTexts = {{
     {"P", "F"}, // English added
     {"Exportation", "Export"}, // English added
     {"Multiligne", "Multiline"}, // English added
+    // 270: texts added beyond the original table, for the article table's safeguards
+    {"La sauvegarde n'a pas été chargée : le fichier est illisible ou endommagé. La table n'a pas changé.", "The backup was not loaded: the file is unreadable or damaged. The table has not changed."},
+    {"La sauvegarde n'a pas été chargée : elle ne contient pas article.dbf. La table n'a pas changé.", "The backup was not loaded: it holds no article.dbf. The table has not changed."},
+    {"La sauvegarde n'a pas été chargée : sa table est endommagée. La table n'a pas changé.", "The backup was not loaded: its table is damaged. The table has not changed."},
+    {"La table n'a pas pu être remplacée ; elle est restée telle quelle.", "The table could not be replaced; it was left as it was."},
+    {"La sauvegarde n'a pas pu être écrite.", "The backup could not be written."},
+    {"La table est verrouillée par un autre poste : la fiche n'a pas été ajoutée.", "The table is locked by another user: the record was not added."},
+    {"Cette fiche n'existe plus dans la table.", "This record no longer exists in the table."},
+    {"La fiche n'a pas pu être enregistrée.", "The record could not be saved."},
+    {"La quantité doit être un nombre entier de 0 à 999.", "The quantity must be a whole number from 0 to 999."},
+    {"La modification de la structure a échoué ; la table précédente a été remise en place.", "Changing the structure failed; the previous table was put back."},
+    // 280
+    {"ligne(s) non enregistrée(s) : la table est restée verrouillée par un autre poste", "line(s) not stored: the table stayed locked by another user"},
 }};
 
 } // namespace

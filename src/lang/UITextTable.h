@@ -1,4 +1,5 @@
-// The built-in table of interface texts 1 to 269 in French and English.
+// The built-in table of interface texts 1 to 280 in French and English: the original 1 to 269
+// and the texts added after them.
 #pragma once
 
 #include <array>
@@ -10,7 +11,9 @@ namespace tessaly::lang {
 inline constexpr int kFrench = 1;
 inline constexpr int kEnglish = 2;
 
-inline constexpr int kBuiltInTextCount = 269;
+inline constexpr int kBuiltInTextCount = 280;
+// The texts a language file of the original program holds; later ones fall back to the table.
+inline constexpr int kOriginalTextCount = 269;
 
 // Texts are UTF-8; the application converts them with QString::fromUtf8. Reserved and unused
 // numbers hold empty texts in both columns.
@@ -23,7 +26,7 @@ struct BuiltInText {
 const std::array<BuiltInText, kBuiltInTextCount>& BuiltInTexts();
 
 // Text number n of the built-in column `language` (kFrench or kEnglish); empty for any other
-// language and for numbers outside 1..269.
+// language and for numbers outside 1..kBuiltInTextCount.
 std::string_view UITextTable(int n, int language);
 
 } // namespace tessaly::lang

@@ -169,6 +169,9 @@ TEST(InterfaceLanguage, FileReplacesTheBuiltInTable)
     ASSERT_TRUE(language.Load(folder.path()));
     EXPECT_EQ(language.Text(1), "Laden");
     EXPECT_EQ(language.Text(6), "") << "texts missing from the file are empty, not built-in";
+    language.SetLanguage(kEnglish);
+    EXPECT_EQ(language.Text(274), "The backup could not be written.")
+        << "texts added after the original table come from the built-in table";
     EXPECT_EQ(language.Text(301), "");
 }
 
