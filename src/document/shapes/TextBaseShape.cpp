@@ -3,6 +3,8 @@
 
 #include "document/core/Document.h"
 #include "document/core/UndoText.h"
+#include "document/shapes/LineEdit.h"
+#include "document/shapes/TextEditPaint.h"
 
 namespace tessaly::document {
 namespace {

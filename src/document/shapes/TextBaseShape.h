@@ -7,12 +7,15 @@
 #include <QFont>
 #include <QSizeF>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace tessaly::document {
 
+class TdtpBorderPainter;
+class TdtpLineEdit;
 class TdtpTextBaseShape;
 
 // One laid-out line: `CharCount` characters of the shape's text from the 1-based `CharPos`, placed
@@ -117,6 +120,27 @@ public:
     bool PaintsVector() const override { return true; }
     void PaintVector(QPainter& canvas, const TDeviceContext& dc) override { PaintSpansVector(canvas, dc); }
 
+    // ---- in-place editing (the document starts and ends it; the view forwards input meanwhile) ----
+    void StartEdit() override;
+    void EndEdit(bool accept) override;
+    bool Editing() const { return bool(FEditor); }
+    const TdtpLineEdit* Editor() const { return FEditor.get(); }
+    int CaretIndex() const;  // -1 when not editing
+    int SelStart() const;
+    int SelLength() const;
+    bool CaretVisible() const { return FCaretVisible; }
+    void KeyDown(int& key, Qt::KeyboardModifiers shift) override;
+    void KeyPress(QChar& key) override;
+    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
+    void MouseMove(Qt::KeyboardModifiers shift, int x, int y) override;
+    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
+    void MouseDblClick(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
+    void Animate() override;  // blinks the caret every 400 ms
+    void PaintSelection(QPainter& canvas) override;
+    Qt::CursorShape EditCursor(QPoint screenPoint) const override;
+    // While editing, the curbs reach 2 mm round the shape so that repaints cover the edit border.
+    void AdjustCurbs(float& left, float& top, float& bottom, float& right) const override;
+
 protected:
     // Paints every span fitted into its box with the font colour (the text shapes' PaintBitmap).
     void PaintSpans(QImage& bitmap, const TDeviceContext& dc);
@@ -133,6 +157,18 @@ private:
     QRectF AutoSizeBounds() const;  // the rectangle auto-size gives, anchors kept
     void WrapLine(int lineStart, int lineEnd);
     void AddSpan(int start, int count);  // 0-based start
+    // Editing helpers (TextEdit.cpp, TextEditPaint.cpp).
+    void FinishEditing(bool accept);  // through the document when it runs the edit
+    void ApplyEditorChange();         // the editor's text to the shape, caret shown
+    void EnsureEditLayout();          // editor text and character positions up to date
+    float EditDpm() const;
+    QPointF EditLocal(int x, int y) const;    // viewport pixel to local mm, mirroring undone
+    QPointF MirrorLocal(QPointF p) const;     // local mm to where it is drawn (mirrored, flipped)
+    int CharAtLocal(QPointF local) const;
+    QPointF CaretPoint(int index) const;
+    void ShowCaret();
+    void PaintSelectionHatch(QPainter& canvas) const;
+    void PaintCaret(QPainter& canvas) const;
     template <class T>
     bool ChangeValue(T& field, T value);
 
@@ -149,6 +185,13 @@ private:
     bool FAutoSize = true, FAutoSizing = false, FUseKerning = false;
     bool FScaleFontWithHeight = true, FMultiLine = false, FWordWrap = false;
     bool FPaintEditBorder = true;
+    // Editing state.
+    std::unique_ptr<TdtpLineEdit> FEditor;
+    std::unique_ptr<TdtpBorderPainter> FBorderPainter;
+    QString FSavedText;
+    std::chrono::steady_clock::time_point FBlinkStart;
+    float FEditLayoutDpm = 0;
+    bool FEditLayoutStale = true, FCaretVisible = true, FMouseSelecting = false;
 };
 
 }  // namespace tessaly::document

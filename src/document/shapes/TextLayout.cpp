@@ -107,6 +107,7 @@ void TdtpTextBaseShape::WrapLine(int lineStart, int lineEnd)
 void TdtpTextBaseShape::BuildSpans()
 {
     FSpans.clear();
+    FEditLayoutStale = true;
     if (!FMultiLine) {
         AddSpan(0, int(FText.size()));
         return;
@@ -140,6 +141,7 @@ QSizeF TdtpTextBaseShape::TextBlockSize() const
 
 void TdtpTextBaseShape::LayoutSpans()
 {
+    FEditLayoutStale = true;  // the caret positions of an open editor follow the spans
     const float width = DocWidth(), height = DocHeight();
     const float blockHeight = float(TextBlockSize().height());
     float y = 0;

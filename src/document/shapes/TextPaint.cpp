@@ -6,6 +6,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -77,11 +78,20 @@ std::vector<float> TdtpTextBaseShape::MeasureSpanChars(const TdtpTextSpan& span,
     if (cell <= 0)
         return edges;
     const QFont font = WithCellPixels(base, cell);
-    const QFontMetrics metrics(font);
-    const int width = metrics.horizontalAdvance(text);
+    const int width = QFontMetrics(font).horizontalAdvance(text);
     const double offset = AlignOffset(FAlignment, box.width() - width, dpm);
+    // One shaping of the whole line gives every caret place (kerning included) in linear time.
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid())
+        return edges;
     for (int i = 0; i <= text.size(); ++i)
-        edges[size_t(i)] = float(span.X + offset + metrics.horizontalAdvance(text.left(i)) / double(dpm));
+        edges[size_t(i)] = float(span.X + offset + line.cursorToX(i) / double(dpm));
     return edges;
 }
 
