@@ -4,13 +4,15 @@
 #include "batch/BatchError.h"
 #include "data/Statements.h"
 #include "data/csv/CsvImport.h"
+#include "data/util/Text.h"
 
 #include <climits>
 #include <exception>
 
 namespace tessaly::batch {
 
-void ImportArticles(data::ArticleBase& base, const std::string& programFolder, const std::string& csvFile)
+std::unique_ptr<data::ArticleBase> ImportArticles(data::ArticleBase& base, const std::string& programFolder,
+                                                  const std::string& csvFile)
 {
     data::AutomationImport import;
     try {
@@ -20,15 +22,14 @@ void ImportArticles(data::ArticleBase& base, const std::string& programFolder, c
     }
     if (!import.result.ok())
         throw BatchError(ExitCode::Table, "cannot import " + csvFile + ": " + import.result.error);
-    if (import.result.notStored > 0)
-        throw BatchError(ExitCode::Table, "cannot import " + csvFile + ": " +
-                                              std::to_string(import.result.notStored) +
-                                              " lines were not stored (the table is locked)");
+    return std::move(import.table);
 }
 
 std::unique_ptr<data::ArticleStream> ListAllArticles(data::ArticleBase& base)
 {
     std::unique_ptr<data::ArticleStream> rows;
+    if (!base.isOpen() && !data::FileExists(base.tablePath()))
+        throw BatchError(ExitCode::Table, "the article table " + base.tablePath() + " holds no record to print");
     try {
         base.pouvrebase();
         rows = std::make_unique<data::ArticleStream>(base, "", data::fconstruittri(0, false));

@@ -9,12 +9,16 @@
 
 namespace tessaly::batch {
 
-// Empties the table of `programFolder` and imports `csvFile` with the stored import settings,
-// as the automatic import does. Throws BatchError(ExitCode::Table) with the import's message.
-void ImportArticles(data::ArticleBase& base, const std::string& programFolder, const std::string& csvFile);
+// Replaces the table of `programFolder` by the records of `csvFile` with the stored import
+// settings, as the automatic import does: whole or not at all. Returns the new table open
+// read-only, which the run prints from even if another run replaces the folder's table
+// meanwhile. Throws BatchError(ExitCode::Table) with the import's message.
+std::unique_ptr<data::ArticleBase> ImportArticles(data::ArticleBase& base, const std::string& programFolder,
+                                                  const std::string& csvFile);
 
 // Opens the table and lists every record in creation order, read row by row as the run goes.
-// Throws BatchError(ExitCode::Table) when the table cannot be read or holds no record.
+// Throws BatchError(ExitCode::Table) when the table cannot be read or holds no record (a missing
+// table holds none).
 std::unique_ptr<data::ArticleStream> ListAllArticles(data::ArticleBase& base);
 
 } // namespace tessaly::batch

@@ -96,12 +96,14 @@ void Print(const BatchOptions& options, std::ostream& errors, bool showProgress)
 
     const std::string folder = WithSeparator(options.folder);
     document::RegisterFolderFonts(QString::fromStdString(folder));
-    data::ArticleBase base(folder);
+    // A print-only run never writes the table: one the user may only read still prints.
+    data::ArticleBase base(folder, true);
+    std::unique_ptr<data::ArticleBase> imported;
     if (!options.importFile.empty())
-        ImportArticles(base, folder, options.importFile);
+        imported = ImportArticles(base, folder, options.importFile);
     std::unique_ptr<data::ArticleStream> rows;
     if (mode == PrintMode::Database)
-        rows = ListAllArticles(base);
+        rows = ListAllArticles(imported ? *imported : base);
 
     std::unique_ptr<BatchOutput> output = OpenOutput(options);
     values::Tvaleurspeciale calculator;

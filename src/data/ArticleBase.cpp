@@ -15,8 +15,8 @@ constexpr std::size_t kBatchBytes = 1 << 20;
 
 } // namespace
 
-ArticleBase::ArticleBase(std::string programFolder)
-    : folder_(WithSeparator(std::move(programFolder))), engine_(*this, "article")
+ArticleBase::ArticleBase(std::string programFolder, bool readOnly)
+    : folder_(WithSeparator(std::move(programFolder))), readOnly_(readOnly), engine_(*this, "article")
 {
 }
 
@@ -27,6 +27,13 @@ void ArticleBase::pouvrebase()
     if (table_)
         return;
     const std::string path = tablePath();
+    if (readOnly_) {
+        // Without an index, lookups by number scan the table.
+        auto table = std::make_unique<DbfTable>(path, true);
+        layout_ = std::make_unique<ArticleLayout>(*table);
+        table_ = std::move(table);
+        return;
+    }
     if (!FileExists(path)) {
         try {
             DbfTable::Create(path, DefaultArticleSchema());
@@ -134,6 +141,12 @@ std::int64_t ArticleBase::fsommequantite()
 std::uint32_t ArticleBase::recordOf(std::int64_t num)
 {
     DbfTable& table = tarticle();
+    if (!index_) {
+        for (std::uint32_t r = 0; r < table.recordCount(); ++r)
+            if (!table.isDeleted(r) && table.integer(r, layout_->num) == num)
+                return r;
+        return table.recordCount();
+    }
     const auto record = index_->find(table, num);
     return record ? *record : table.recordCount();
 }
@@ -148,7 +161,7 @@ bool ArticleBase::updateByNumber(std::int64_t num, std::string_view fieldName, s
     if (field < 0)
         throw DbfError("The table has no field " + std::string(fieldName));
     table.updateFields(record, {{field, std::string(value)}});
-    if (field == layout_->num)
+    if (field == layout_->num && index_)
         index_->noteKey(record, table.integer(record, field));
     return true;
 }
@@ -231,13 +244,14 @@ std::optional<ArticleRecord> ArticleBase::findArticle(std::int64_t num)
 void ArticleBase::reindex()
 {
     DbfTable& table = tarticle();
-    index_->rebuild(table);
+    if (index_)
+        index_->rebuild(table);
 }
 
 bool ArticleBase::pcompactebase() noexcept
 {
     const std::string path = tablePath();
-    if (!FileExists(path))
+    if (readOnly_ || !FileExists(path))
         return false;
     const bool wasOpen = isOpen();
     pfermebase();

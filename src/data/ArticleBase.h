@@ -22,8 +22,10 @@ namespace tessaly::data {
 // Statements see the table as `article`; a statement opens the table when it is closed.
 class ArticleBase : private DbfTableProvider {
 public:
-    // The folder may end with a separator or not.
-    explicit ArticleBase(std::string programFolder);
+    // The folder may end with a separator or not. A read-only base opens the table without
+    // asking for write access and never creates it, locks it or writes its index: a table the
+    // user may read but not write can still be listed and printed.
+    explicit ArticleBase(std::string programFolder, bool readOnly = false);
     ~ArticleBase() override;
     ArticleBase(const ArticleBase&) = delete;
     ArticleBase& operator=(const ArticleBase&) = delete;
@@ -100,6 +102,7 @@ private:
     std::uint32_t recordOf(std::int64_t num);
 
     std::string folder_;
+    bool readOnly_ = false;
     std::unique_ptr<DbfTable> table_;
     std::unique_ptr<NumIndex> index_;
     std::unique_ptr<ArticleLayout> layout_;

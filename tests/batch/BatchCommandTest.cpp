@@ -1,118 +1,11 @@
 // tessaly-batch driven as a user would: a program folder and a project made here, the
 // executable run on them, its PNG output read back with ZXing-C++ and its exit status checked.
-#define ZX_USE_UTF8 1
-#include "data/csv/ImportSettings.h"
-#include "document/core/Document.h"
-#include "document/core/Page.h"
-#include "labelshapes/BarcodeShape.h"
-#include "labelshapes/LabelShapes.h"
-#include "project/ProjectFile.h"
+#include "BatchFixture.h"
 
-#include <QDir>
-#include <QFile>
-#include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
-
-#include <ZXing/ReadBarcode.h>
-#include <gtest/gtest.h>
 
 namespace tessaly::batch {
 namespace {
-
-struct Outcome {
-    int status = -1;
-    QString out;
-    QString errors;
-};
-
-std::string Decode(const QImage& image)
-{
-    const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
-    const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
-                                int(gray.bytesPerLine()));
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::Code39);
-    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
-    return result.isValid() ? result.text() : std::string("<not decoded>");
-}
-
-// A program folder with a 60 x 60 mm sheet of two 60 x 30 mm labels, one under the other; the
-// label holds a Code 39 barcode of article field 1 (or a fixed value).
-class BatchCommand : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        labelshapes::RegisterLabelShapes();
-        ASSERT_TRUE(root.isValid());
-        ASSERT_TRUE(QDir(root.path()).mkpath("prog"));
-        data::ImportSettings settings;   // f1 from column 1, quantity from column 2
-        settings.valid = true;
-        settings.fieldColumn.fill(data::kNoColumn);
-        settings.fieldColumn[0] = 0;
-        settings.quantitySource = 1;
-        ASSERT_TRUE(data::WriteImportSettings(Prog().toStdString(), settings));
-    }
-
-    QString Prog() const { return root.filePath("prog") + "/"; }
-    QString Path(const QString& name) const { return root.filePath(name); }
-
-    QString MakeProject(bool fromField, const QString& name = "label.tly")
-    {
-        document::TdtpDocument label;
-        label.SetUndoEnabled(false);
-        label.SetPageWidth(60);
-        label.SetPageHeight(30);
-        auto shape = std::make_unique<labelshapes::TdtpBarCodeShape>();
-        shape->SetInsertionDefaults();
-        shape->SetText("FIX1");
-        shape->SetTextAff("FIX1");
-        if (fromField) {
-            values::ValueSource source;
-            source.valueType = 2;
-            source.fieldNumber = 1;
-            shape->SetSource(source);
-            shape->SetTextAff("[*1*]");   // the designer shows the field's placeholder
-        }
-        shape->SetBounds(2, 2, 56, 26);
-        label.Pages(0)->AddChild(std::move(shape));
-
-        sheet::SheetLayout layout;
-        layout.pageWidth = 60;
-        layout.pageHeight = 60;
-        layout.labelWidth = 60;
-        layout.labelHeight = 30;
-        project::TBackupFile archive;
-        const QString target = Path(name);
-        const bool saved = project::SaveProject(
-            root.filePath("maker").toStdString(), target.toStdString(),
-            [&label](const std::filesystem::path& file) { label.SaveToFile(QString::fromStdString(file.string())); },
-            project::MakeLayoutRecord(layout, 0, false), archive);
-        EXPECT_TRUE(saved);
-        return target;
-    }
-
-    void WriteFile(const QString& name, const QByteArray& bytes)
-    {
-        QFile file(Path(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-
-    Outcome Run(QStringList arguments)
-    {
-        arguments.prepend(Prog());
-        arguments.prepend("--folder");
-        QProcess process;
-        process.start(QStringLiteral(TESSALY_BIN_DIR "/tessaly-batch"), arguments);
-        EXPECT_TRUE(process.waitForFinished(120000));
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
-    }
-
-    QTemporaryDir root;
-};
 
 TEST_F(BatchCommand, DatabaseRunFromImportedCsvToPng)
 {

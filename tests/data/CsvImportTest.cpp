@@ -211,5 +211,76 @@ TEST(CsvImport, AutomationReplacesTheTableAndKeepsItsFile)
     EXPECT_TRUE(std::filesystem::exists(found->path)) << "the automation file is never deleted";
 }
 
+// The folder's table as it was: one record.
+void StoreOldRecord(ArticleBase& base)
+{
+    ArticleRecord old;
+    old.num = 40;
+    old.f[0] = "old";
+    base.appendArticles({old});
+    base.pfermebase();
+}
+
+TEST(CsvImport, AutomationChecksTheFileBeforeTouchingTheTable)
+{
+    TempFolder dir;
+    ArticleBase base(dir.folder());
+    StoreOldRecord(base);
+    ASSERT_TRUE(std::filesystem::create_directory(dir.file("sub.csv")));
+    struct Case {
+        std::string file;
+        std::string error;
+    };
+    const Case cases[] = {
+        {dir.file("mistyped.csv"), "Could not open the file \"" + dir.file("mistyped.csv") + "\" for reading"},
+        {dir.file("sub.csv"), "\"" + dir.file("sub.csv") + "\" is not a regular file"},
+        {"/dev/zero", "\"/dev/zero\" is not a regular file"},   // endless: never read
+    };
+    for (const Case& c : cases) {
+        const AutomationImport run = RunAutomationImport(base, dir.folder(), c.file, Identity(0));
+        EXPECT_EQ(run.result.error, c.error);
+        EXPECT_FALSE(run.table);
+        EXPECT_EQ(Dump(base), "40:old:1:O\n") << c.file;
+        base.pfermebase();
+    }
+    EXPECT_EQ(PreviewCsv("/dev/zero", ',', 0).error, "\"/dev/zero\" is not a regular file");
+    // The encoding is judged on a bounded part of the stream.
+    EXPECT_EQ(DetectTextEncoding("/dev/zero"), TextEncoding::Windows1252);
+}
+
+TEST(CsvImport, AutomationReplacesTheTableWholeOrNotAtAll)
+{
+    TempFolder dir;
+    ArticleBase base(dir.folder());
+    StoreOldRecord(base);
+    ::chmod(dir.file("article.dbf").c_str(), 0664);
+
+    // A quantity the table cannot hold at line 2: the old table stays, not half an import.
+    WriteFile(dir.file("bad.csv"), "a,5\nb,1000\n");
+    const AutomationImport failed = RunAutomationImport(base, dir.folder(), dir.file("bad.csv"), Identity(0, 1));
+    EXPECT_FALSE(failed.result.ok());
+    EXPECT_EQ(Dump(base), "40:old:1:O\n");
+
+    // Two imports one after the other: each keeps reading its own records, the folder holds the last.
+    WriteFile(dir.file("one.csv"), "a\nb\n");
+    WriteFile(dir.file("two.csv"), "c\n");
+    const AutomationImport one = RunAutomationImport(base, dir.folder(), dir.file("one.csv"), Identity(0));
+    ArticleBase window(dir.folder());
+    const AutomationImport two = RunAutomationImport(window, dir.folder(), dir.file("two.csv"), Identity(0));
+    ASSERT_TRUE(one.table && two.table) << one.result.error << two.result.error;
+    EXPECT_EQ(Dump(*one.table), "1:a:1:O\n2:b:1:O\n");
+    EXPECT_EQ(Dump(*two.table), "1:c:1:O\n");
+    EXPECT_EQ(Dump(base), "1:c:1:O\n");
+    EXPECT_EQ(base.findArticle(1)->f[0], "c");
+
+    struct stat info{};
+    ASSERT_EQ(::stat(dir.file("article.dbf").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0664u) << "the new table keeps the access rights of the old";
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.folder()))
+        ++entries;
+    EXPECT_EQ(entries, 5u) << "article.dbf, article.mdx and the three CSV files: no staging folder left";
+}
+
 } // namespace
 } // namespace tessaly::data

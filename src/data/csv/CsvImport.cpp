@@ -1,11 +1,14 @@
 #include "data/csv/CsvImport.h"
 
+#include "data/csv/TableReplacement.h"
+
 #include "data/ArticleBase.h"
 #include "data/dbf/DbfError.h"
 #include "data/util/Text.h"
 #include "lang/CodePage.h"
 #include "lang/TextFile.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -17,6 +20,9 @@ namespace {
 
 // Records are appended in batches of about this size, each under one append lock.
 constexpr std::size_t kBatchBytes = 1 << 20;
+// The encoding is decided on the first bytes of a file: a scan of a huge file would read it
+// twice over, and the import refuses what is not a regular file, whose end may never come.
+constexpr std::size_t kEncodingScanBytes = 16u << 20;
 
 // Length of the UTF-8 sequence a lead byte starts (1 for anything else).
 std::size_t SequenceLength(std::uint8_t lead)
@@ -94,10 +100,12 @@ TextEncoding DetectTextEncoding(const std::string& path)
     bool nonAscii = false;
     bool valid = true;
     bool first = true;
-    while (valid) {
+    std::size_t scanned = 0;
+    while (valid && scanned < kEncodingScanBytes) {
         const ssize_t n = ::read(fd, chunk.data(), chunk.size());
         if (n <= 0)
             break;
+        scanned += static_cast<std::size_t>(n);
         buffer.append(chunk.data(), static_cast<std::size_t>(n));
         if (first && buffer.size() >= 3) {
             first = false;
@@ -123,13 +131,33 @@ TextEncoding DetectTextEncoding(const std::string& path)
         buffer.erase(0, cut);
     }
     ::close(fd);
-    valid = valid && lang::IsValidUtf8(buffer);
+    // A sequence cut by the scan limit is not a fault of the file.
+    if (scanned < kEncodingScanBytes)
+        valid = valid && lang::IsValidUtf8(buffer);
     return valid && nonAscii ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+}
+
+std::string CsvFileProblem(const std::string& path)
+{
+    const std::string cannotOpen = "Could not open the file \"" + path + "\" for reading";
+    struct stat info{};
+    if (::stat(path.c_str(), &info) != 0)
+        return cannotOpen;
+    if (!S_ISREG(info.st_mode))
+        return "\"" + path + "\" is not a regular file";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return cannotOpen + ": " + std::strerror(errno);
+    ::close(fd);
+    return {};
 }
 
 ImportResult ImportCsv(ArticleBase& base, const std::string& file, const ImportSettings& settings)
 {
     ImportResult result;
+    result.error = CsvFileProblem(file);
+    if (!result.ok())
+        return result;
     lang::TTextFile reader(settings.separator());
     reader.SetSkipByteOrderMark(true);
     try {
@@ -182,6 +210,9 @@ ImportResult ImportCsv(ArticleBase& base, const std::string& file, const ImportS
 CsvPreview PreviewCsv(const std::string& file, char separator, int headerLines)
 {
     CsvPreview preview;
+    preview.error = CsvFileProblem(file);
+    if (!preview.error.empty())
+        return preview;
     try {
         const bool utf8 = DetectTextEncoding(file) == TextEncoding::Utf8;
         lang::TTextFile reader(separator);
@@ -227,12 +258,13 @@ void DeleteArticleTable(ArticleBase& base, const std::string& programFolder)
 AutomationImport RunAutomationImport(ArticleBase& base, const std::string& programFolder,
     const std::string& file, const ImportSettings& stored)
 {
-    DeleteArticleTable(base, programFolder);
     AutomationImport run;
     run.settings = stored;
     run.settings.valid = true;
     run.settings.path = file;
-    run.result = ImportCsv(base, file, run.settings);
+    TableReplacement replacement = ReplaceArticleTable(base, programFolder, file, run.settings);
+    run.result = std::move(replacement.result);
+    run.table = std::move(replacement.table);
     return run;
 }
 

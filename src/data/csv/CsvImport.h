@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,8 +17,13 @@ class ArticleBase;
 enum class TextEncoding { Windows1252, Utf8 };
 
 // A file is read as Windows-1252 unless it starts with a UTF-8 byte order mark, or is valid
-// UTF-8 holding at least one non-ASCII byte. A file that cannot be read counts as Windows-1252.
+// UTF-8 holding at least one non-ASCII byte (judged on its first 16 MB). A file that cannot be
+// read counts as Windows-1252.
 TextEncoding DetectTextEncoding(const std::string& path);
+
+// Why `path` cannot be imported (missing, not a regular file such as a folder, a device or a
+// pipe, or not readable); empty when it can be. Checked before anything touches the table.
+std::string CsvFileProblem(const std::string& path);
 
 struct ImportResult {
     std::size_t imported = 0;    // records stored
@@ -55,12 +61,14 @@ std::optional<AutomationFile> FindAutomationFile(const std::string& programFolde
 // from an empty table.
 void DeleteArticleTable(ArticleBase& base, const std::string& programFolder);
 
-// The automatic import: closes the table, deletes "article.dbf" and "article.mdx", imports the
-// file with the stored settings and the given path, and returns the settings as the import
-// stores them (valid, with that path). The automation file itself is never touched.
+// The automatic import: replaces the folder's table by the file's records with the stored
+// settings and the given path (ReplaceArticleTable: whole or not at all, the file checked
+// first), and returns the settings as the import stores them (valid, with that path). The
+// automation file itself is never touched.
 struct AutomationImport {
     ImportResult result;
     ImportSettings settings;
+    std::unique_ptr<ArticleBase> table;   // the new table, read-only (set on success)
 };
 AutomationImport RunAutomationImport(ArticleBase& base, const std::string& programFolder,
     const std::string& file, const ImportSettings& stored);

@@ -1,0 +1,157 @@
+// tessaly-batch under faults, in real conditions: mistyped and endless inputs, a folder or a
+// table the user may not write (runs as another user), two runs at once on one table.
+#include "BatchFixture.h"
+
+#include "data/dbf/DbfTable.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <set>
+#include <unistd.h>
+
+namespace tessaly::batch {
+namespace {
+
+// Field 1 of the table's live records, in file order; a repeated record number fails the test.
+QStringList StoredValues(const QString& table)
+{
+    data::DbfTable t(table.toStdString(), true);
+    const int num = t.fieldIndex("num");
+    const int f1 = t.fieldIndex("f1");
+    QStringList values;
+    std::set<std::int64_t> numbers;
+    for (std::uint32_t r = 0; r < t.recordCount(); ++r) {
+        if (t.isDeleted(r))
+            continue;
+        EXPECT_TRUE(numbers.insert(t.integer(r, num).value_or(0)).second) << "record number twice";
+        values << QString::fromStdString(t.text(r, f1));
+    }
+    return values;
+}
+
+class BatchFaults : public BatchCommand {
+protected:
+    QString Table() const { return Prog() + "article.dbf"; }
+
+    // Runs as the user "nobody", who may read the test's files but owns none of them; false when
+    // the machine does not allow it (not root).
+    bool CanRunAsAnotherUser()
+    {
+        if (::geteuid() != 0)
+            return false;
+        QFile::setPermissions(root.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                               QFileDevice::ReadOther | QFileDevice::ExeOther);
+        EXPECT_TRUE(QDir(root.path()).mkpath("out"));
+        QFile::setPermissions(Path("out"), QFileDevice::Permissions(0x7777));
+        return true;
+    }
+    // A project printing article field 1, and a table imported from `csv` by the files' owner.
+    QString ProjectWithTable(const QByteArray& csv)
+    {
+        const QString project = MakeProject(true);
+        WriteFile("old.csv", csv);
+        const Outcome r = Run({project, "--import", Path("old.csv"), "--png", Path("png")});
+        EXPECT_EQ(r.status, 0) << r.errors.toStdString();
+        return project;
+    }
+    static QStringList AsNobody() { return {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"}; }
+};
+
+TEST_F(BatchFaults, ImportChecksTheCsvBeforeTouchingTheTable)
+{
+    const QString project = ProjectWithTable("OLD1,1\n");
+    ASSERT_TRUE(QDir(root.path()).mkpath("folder.csv"));
+    struct Case {
+        QString csv;
+        const char* message;
+    };
+    const Case cases[] = {
+        {Path("mistyped.csv"), "Could not open the file"},
+        {Path("folder.csv"), "is not a regular file"},
+        {"/dev/zero", "is not a regular file"},   // would never end
+    };
+    for (const Case& c : cases) {
+        const Outcome r = Run({project, "--import", c.csv, "--pdf", Path("o.pdf")});
+        EXPECT_EQ(r.status, 4) << c.csv.toStdString();
+        EXPECT_TRUE(r.errors.contains(c.message)) << r.errors.toStdString();
+        EXPECT_EQ(StoredValues(Table()), QStringList{"OLD1"});
+        EXPECT_FALSE(QFile::exists(Path("o.pdf")));
+    }
+}
+
+// A folder the user may not write, holding a table and index the user may write: the table cannot
+// be replaced, so the run fails and the table is left as it was (it was appended to).
+TEST_F(BatchFaults, ImportThatCannotReplaceTheTableLeavesItAsItWas)
+{
+    if (!CanRunAsAnotherUser())
+        GTEST_SKIP() << "needs root to run as another user";
+    const QString project = ProjectWithTable("OLD1,1\nOLD2,1\n");
+    WriteFile("new.csv", "NEW1,1\n");
+    for (const QString& file : {Table(), Prog() + "article.mdx"})
+        QFile::setPermissions(file, QFileDevice::Permissions(0x6666));
+
+    const Outcome r = Run({project, "--import", Path("new.csv"), "--png", Path("out/png")}, AsNobody());
+    EXPECT_EQ(r.status, 4) << r.errors.toStdString();
+    EXPECT_TRUE(r.errors.contains("cannot import")) << r.errors.toStdString();
+    EXPECT_TRUE(r.errors.contains("Permission denied")) << r.errors.toStdString();
+    EXPECT_EQ(StoredValues(Table()), (QStringList{"OLD1", "OLD2"}));
+    EXPECT_FALSE(QFile::exists(Path("out/png/sheet-0001.png")));
+}
+
+TEST_F(BatchFaults, PrintOnlyRunReadsATableTheUserMayNotWrite)
+{
+    if (!CanRunAsAnotherUser())
+        GTEST_SKIP() << "needs root to run as another user";
+    const QString project = ProjectWithTable("A100,1\n");
+    ASSERT_EQ(QFileInfo(Table()).permissions() & QFileDevice::WriteOther, 0);
+
+    const Outcome r = Run({project, "--png", Path("out/png")}, AsNobody());
+    ASSERT_EQ(r.status, 0) << r.errors.toStdString();
+    const QImage sheet(Path("out/png/sheet-0001.png"));
+    EXPECT_EQ(Decode(sheet.copy(0, 0, sheet.width(), sheet.height() / 2)), "A100");
+}
+
+// Two scripts import different files into one folder at once, again and again. The table always
+// holds one file whole, and each run prints the labels of its own file only. Each file prints
+// two labels (its first and last lines); the many lines between, of quantity 0, make the
+// imports long enough to overlap.
+TEST_F(BatchFaults, TwoImportsAtOnceNeverMerge)
+{
+    const QString project = MakeProject(true);
+    const QStringList names{"A", "B"};
+    for (const QString& name : names) {
+        QByteArray csv = name.toLatin1() + "FIRST,1\n";
+        for (int i = 0; i < 3000; ++i)
+            csv += name.toLatin1() + QByteArray::number(i) + ",0\n";
+        WriteFile(name + ".csv", csv + name.toLatin1() + "LAST,1\n");
+    }
+    int printed = 0;
+    for (int round = 0; round < 50; ++round) {
+        QProcess runs[2];
+        for (int i = 0; i < 2; ++i) {
+            QDir(Path(names[i])).removeRecursively();
+            Start(runs[i], {project, "--import", Path(names[i] + ".csv"), "--png", Path(names[i])});
+        }
+        for (int i = 0; i < 2; ++i) {
+            const Outcome r = Finish(runs[i]);
+            ASSERT_TRUE(r.status == 0 || r.status == 4) << r.errors.toStdString();
+            if (r.status != 0)
+                continue;
+            ++printed;
+            const QImage sheet(Path(names[i] + "/sheet-0001.png"));
+            const int half = sheet.height() / 2;
+            EXPECT_EQ(Decode(sheet.copy(0, 0, sheet.width(), half)), names[i].toStdString() + "FIRST");
+            EXPECT_EQ(Decode(sheet.copy(0, half, sheet.width(), half)), names[i].toStdString() + "LAST");
+            EXPECT_FALSE(QFile::exists(Path(names[i] + "/sheet-0002.png"))) << "round " << round;
+        }
+        const QStringList stored = StoredValues(Table());
+        ASSERT_EQ(stored.size(), 3002) << "round " << round;
+        const QString name = stored.front().left(1);
+        EXPECT_EQ(stored.filter(QRegularExpression("^" + name)).size(), 3002) << "round " << round;
+    }
+    EXPECT_GT(printed, 50);
+}
+
+} // namespace
+} // namespace tessaly::batch
