@@ -11,9 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace tessaly::document {
-namespace test {
-TESSALY_REGISTER_SHAPE_CLASS(EditRectShape)
-}  // namespace test
 namespace {
 
 using test::DocumentBytes;

@@ -20,6 +20,8 @@ public:
     QString ClassName() const override { return QStringLiteral("EditRectShape"); }
 };
 
+TESSALY_REGISTER_SHAPE_CLASS(EditRectShape)
+
 inline QByteArray PageXml(const TdtpPage& page)
 {
     pugi::xml_document xml;
