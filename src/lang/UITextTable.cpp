@@ -321,6 +321,10 @@ constexpr std::array<BuiltInText, kBuiltInTextCount> kTexts = {{
     {"La modification de la structure a échoué ; la table précédente a été remise en place.", "Changing the structure failed; the previous table was put back."},
     // 280
     {"ligne(s) non enregistrée(s) : la table est restée verrouillée par un autre poste", "line(s) not stored: the table stayed locked by another user"},
+    // 281: commands of the design tab
+    {"Annuler", "Undo"},
+    {"Rétablir", "Redo"},
+    {"Impossible d'annuler", "Unable to execute Undo"},
 }};
 
 } // namespace
