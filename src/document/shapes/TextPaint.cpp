@@ -80,7 +80,8 @@ std::vector<float> TdtpTextBaseShape::MeasureSpanChars(const TdtpTextSpan& span,
     const QFont font = WithCellPixels(base, cell);
     const int width = QFontMetrics(font).horizontalAdvance(text);
     const double offset = AlignOffset(FAlignment, box.width() - width, dpm);
-    // One shaping of the whole line gives every caret place (kerning included) in linear time.
+    // The line is shaped once and every caret place read from it (kerning included), instead of
+    // shaping every prefix of the text again.
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
