@@ -1,6 +1,10 @@
 // DesignTab: rulers around the label document and the zoom buttons wired to it.
 #include "app/DesignTab.h"
 
+#include "view/ViewEditing.h"
+
+#include <QAction>
+#include <QMessageBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -11,6 +15,9 @@ namespace {
 constexpr int kZoomInText = 41;    // "Zoom en avant"
 constexpr int kZoomOutText = 44;   // "Zoom en arriere"
 constexpr int kWholePageText = 45;  // "Apercu plein ecran"
+constexpr int kUndoText = 281;       // "Annuler"
+constexpr int kRedoText = 282;       // "Rétablir"
+constexpr int kUndoFailedText = 283;  // "Impossible d'annuler"
 
 }  // namespace
 
@@ -35,7 +42,16 @@ DesignTab::DesignTab(std::function<QString(int)> uiText, QWidget* parent)
     bar->addWidget(AddZoomButton("spzoomplus", QStringLiteral("+"), &view::TdtpDocumentView::ZoomIn));
     bar->addWidget(AddZoomButton("spzoommoins", QStringLiteral("\u2212"), &view::TdtpDocumentView::ZoomOut));
     bar->addWidget(AddZoomButton("spzoompage", QStringLiteral("\u25A1"), &view::TdtpDocumentView::ZoomToPage));
+    bar->addSpacing(12);
+    bar->addWidget(AddCommandButton("spannuler", QStringLiteral("\u21B6"), &DesignTab::Undo, {QKeySequence(Qt::CTRL | Qt::Key_Z)}));
+    bar->addWidget(AddCommandButton("spretablir", QStringLiteral("\u21B7"), &DesignTab::Redo,
+                                    {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}));
     bar->addStretch();
+    FView->EditingInteraction().Editing().OnMessage = [this](const QString&) {
+        QMessageBox::warning(this, QString(), FUiText ? FUiText(kUndoFailedText) : QStringLiteral("Unable to execute Undo"));
+    };
+    connect(&FStateTimer, &QTimer::timeout, this, &DesignTab::UpdateCommandStates);
+    FStateTimer.start(200);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -62,6 +78,47 @@ QToolButton* DesignTab::AddZoomButton(const char* objectName, const QString& sym
     return button;
 }
 
+QToolButton* DesignTab::AddCommandButton(const char* objectName, const QString& symbol, void (DesignTab::*command)(),
+                                         const QList<QKeySequence>& keys)
+{
+    auto* button = new QToolButton(FZoomBar);
+    button->setObjectName(QLatin1String(objectName));
+    auto* action = new QAction(symbol, button);
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(action);  // the keys work wherever the focus is on the design tab
+    connect(action, &QAction::triggered, this, command);
+    button->setDefaultAction(action);
+    button->setAutoRaise(true);
+    button->setFixedSize(24, 24);
+    return button;
+}
+
+void DesignTab::Undo()
+{
+    if (!FView->Document().ReadOnly())
+        FView->EditingInteraction().Editing().Undo();
+    UpdateCommandStates();
+}
+
+void DesignTab::Redo()
+{
+    if (!FView->Document().ReadOnly())
+        FView->EditingInteraction().Editing().Redo();
+    UpdateCommandStates();
+}
+
+void DesignTab::UpdateCommandStates()
+{
+    const document::TdtpDocument& document = FView->Document();
+    const auto enable = [this](const char* name, bool on) {
+        if (auto* button = FZoomBar->findChild<QToolButton*>(QLatin1String(name)))
+            button->setEnabled(on);
+    };
+    enable("spannuler", !document.ReadOnly() && document.UndoCount() > 0);
+    enable("spretablir", !document.ReadOnly() && document.RedoCount() > 0);
+}
+
 void DesignTab::RetranslateHints()
 {
     const auto hint = [this](const char* name, int text) {
@@ -71,6 +128,16 @@ void DesignTab::RetranslateHints()
     hint("spzoomplus", kZoomInText);
     hint("spzoommoins", kZoomOutText);
     hint("spzoompage", kWholePageText);
+    const auto withKeys = [this](const char* name, int text) {
+        auto* button = FZoomBar->findChild<QToolButton*>(QLatin1String(name));
+        if (!button || !button->defaultAction())
+            return;
+        const QString caption = FUiText ? FUiText(text) : QString();
+        const QString keys = button->defaultAction()->shortcut().toString(QKeySequence::NativeText);
+        button->defaultAction()->setToolTip(keys.isEmpty() ? caption : caption + QStringLiteral(" (") + keys + QLatin1Char(')'));
+    };
+    withKeys("spannuler", kUndoText);
+    withKeys("spretablir", kRedoText);
 }
 
 }  // namespace tessaly::app

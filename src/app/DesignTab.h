@@ -4,6 +4,8 @@
 
 #include "view/DocumentView.h"
 
+#include <QKeySequence>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -26,8 +28,15 @@ public:
 
     // Re-reads the hints after a language change.
     void RetranslateHints();
+    // Undo and Redo (Ctrl+Z; Ctrl+Y or Ctrl+Shift+Z): one user action at a time.
+    void Undo();
+    void Redo();
 
 private:
+    QToolButton* AddCommandButton(const char* objectName, const QString& symbol, void (DesignTab::*command)(),
+                                  const QList<QKeySequence>& keys);
+    void UpdateCommandStates();
+
     QToolButton* AddZoomButton(const char* objectName, const QString& symbol, void (view::TdtpDocumentView::*command)());
 
     std::function<QString(int)> FUiText;
@@ -36,6 +45,7 @@ private:
     view::TdtpRuler* FRulerLeft;
     view::TdtpRulerCorner* FCorner;
     QWidget* FZoomBar;
+    QTimer FStateTimer;  // keeps Undo and Redo enabled only when they have something to do
 };
 
 }  // namespace tessaly::app

@@ -49,3 +49,46 @@ TEST(DesignTab, RulersLineUpWithTheViewport)
 
 }  // namespace
 }  // namespace tessaly::app
+
+namespace tessaly::app {
+namespace {
+
+TEST(DesignTab, UndoAndRedoKeysAndButtons)
+{
+    DesignTab tab([](int n) { return QStringLiteral("text %1").arg(n); });
+    tab.resize(800, 600);
+    tab.show();
+    view::TdtpDocumentView* view = tab.Fdocument();
+    auto shape = std::make_unique<document::TdtpShape>();
+    shape->SetBounds(10, 10, 20, 10);
+    document::TdtpShape* raw = shape.get();
+    view->Document().AddShape(std::move(shape));
+    view->Document().ClearUndo();
+    raw->SetSelected(true);
+    tab.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tab));  // shortcuts go to the active window
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_NEAR(raw->DocLeft(), 11, 1e-4);
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NEAR(raw->DocLeft(), 10, 1e-4);
+    QTest::keyClick(view, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_NEAR(raw->DocLeft(), 11, 1e-4);
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_NEAR(raw->DocLeft(), 11, 1e-4);
+    auto* undo = tab.findChild<QToolButton*>(QStringLiteral("spannuler"));
+    auto* redo = tab.findChild<QToolButton*>(QStringLiteral("spretablir"));
+    ASSERT_TRUE(undo && redo);
+    EXPECT_TRUE(undo->toolTip().startsWith(QStringLiteral("text 281")));
+    QTest::mouseClick(undo, Qt::LeftButton);
+    EXPECT_NEAR(raw->DocLeft(), 10, 1e-4);
+    QTest::mouseClick(redo, Qt::LeftButton);
+    EXPECT_NEAR(raw->DocLeft(), 11, 1e-4);
+    view->Document().SetReadOnly(true);  // the design lock
+    tab.Undo();
+    EXPECT_NEAR(raw->DocLeft(), 11, 1e-4);
+}
+
+}  // namespace
+}  // namespace tessaly::app
