@@ -1,6 +1,7 @@
 // Repainting the design surface and painting whole pages: a 63.5 × 72 mm label with 20 texts at
 // 400 % zoom, and an A4 sheet through PaintToCanvas at 300 DPI.
 #include "view/DocumentView.h"
+#include "view/ViewEditing.h"
 
 #include "document/shapes/TextShape.h"
 
@@ -80,6 +81,52 @@ void BM_PaintToCanvasA4At300Dpi(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PaintToCanvasA4At300Dpi)->Unit(benchmark::kMillisecond);
+
+// One frame of dragging a shape over a label of 50 texts at 200 %: the mouse move (drag geometry
+// of the selection, the preview's dirty rectangles) and the repaint of what it made dirty (the
+// page under the preview and the overlay), as the view's paint event does it.
+void BM_DragFrameOverFiftyShapesAt200Percent(benchmark::State& state)
+{
+    view::TdtpDocumentView view;
+    view.resize(1000, 700);
+    view.show();
+    TdtpDocument& document = view.Document();
+    document.SetRenderDPI(300);
+    document.SetPageWidth(100);
+    document.SetPageHeight(70);
+    AddTexts(document, 50, 100, 70);
+    view.ResetZoom();
+    view.SetZoomPercent(200);
+    TdtpInteraction& editing = view.EditingInteraction().Editing();
+    QRegion dirty;
+    editing.OnRepaint = [&](const QRect& rect) { dirty += rect.isEmpty() ? view.viewport()->rect() : rect; };
+    const QRect client = view.viewport()->rect();
+    QImage screen(client.size(), QImage::Format_ARGB32_Premultiplied);
+    const auto paintDirty = [&] {
+        QPainter painter(&screen);
+        for (const QRect& rect : dirty)
+            painter.drawImage(rect.topLeft(), view.RenderViewport(rect));
+        editing.Paint(painter);
+        dirty = QRegion();
+    };
+    TdtpShape* shape = document.Shapes(25);
+    const QPoint grab = document.DocToScreen(shape->LocalToDoc({2, 1}));
+    editing.MouseDown(Qt::LeftButton, Qt::NoModifier, grab);
+    editing.MouseUp(Qt::LeftButton, Qt::NoModifier, grab);
+    editing.MouseDown(Qt::LeftButton, Qt::NoModifier, grab);
+    paintDirty();
+    int step = 0;
+    for (auto _ : state) {
+        const int dx = (step % 200) - 100, dy = ((step / 3) % 120) - 60;
+        ++step;
+        editing.MouseMove(Qt::LeftButton, Qt::NoModifier, grab + QPoint(dx, dy));
+        paintDirty();
+        benchmark::DoNotOptimize(screen.bits());
+    }
+    editing.MouseUp(Qt::LeftButton, Qt::NoModifier, grab);
+    state.counters["viewport_pixels"] = double(client.width()) * client.height();
+}
+BENCHMARK(BM_DragFrameOverFiftyShapesAt200Percent)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
