@@ -10,6 +10,10 @@
 #include <QPrinterInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 namespace tessaly::batch {
 
 namespace {
@@ -31,9 +35,9 @@ public:
         } catch (const std::exception& error) {
             throw BatchError(ExitCode::Output, "cannot write " + target_.toStdString() + ": " + error.what());
         }
-        QFile::remove(target_);
-        if (!QFile::rename(partial_, target_))
-            throw BatchError(ExitCode::Output, "cannot write " + target_.toStdString());
+        // rename() replaces the old file in one step: it stays whole until then.
+        if (std::rename(QFile::encodeName(partial_).constData(), QFile::encodeName(target_).constData()) != 0)
+            throw BatchError(ExitCode::Output, "cannot write " + target_.toStdString() + ": " + std::strerror(errno));
     }
 
 private:

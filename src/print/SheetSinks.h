@@ -49,17 +49,22 @@ private:
     SheetPainter painter_;
 };
 
-// One PDF file, a page per sheet, each page the size of its sheet.
+class CheckedFile;
+
+// One PDF file, a page per sheet, each page the size of its sheet. Every write to the file is
+// checked: a full disk fails the run instead of leaving a cut file that looks complete.
 class PdfSheetSink final : public SheetSink {
 public:
     explicit PdfSheetSink(const QString& fileName, int dpi = 300, SheetPainter painter = {});
+    // Ends the file when Finish was not called, ignoring every error.
     ~PdfSheetSink() override;
     void PrintSheet(document::TdtpDocument& document, QSizeF sheetMm) override;
-    // Ends the file; also done by the destructor. Throws when the file could not be written.
+    // Ends and closes the file. Throws when any part of it could not be written.
     void Finish();
     int PageCount() const { return pages_; }
 
 private:
+    std::unique_ptr<CheckedFile> file_;
     std::unique_ptr<QPdfWriter> writer_;
     std::unique_ptr<QPainter> canvas_;
     SheetPainter painter_;

@@ -30,6 +30,30 @@ QStringList StoredValues(const QString& table)
     return values;
 }
 
+// A tmpfs of `kilobytes` mounted on `folder` for the test's life; not mounted where the machine
+// refuses (not root, no mount rights).
+class SmallDisk {
+public:
+    SmallDisk(const QString& folder, int kilobytes) : folder_(folder)
+    {
+        QDir().mkpath(folder);
+        mounted_ = QProcess::execute("mount", {"-t", "tmpfs", "-o", QString("size=%1k").arg(kilobytes), "tmpfs",
+                                               folder}) == 0;
+    }
+    ~SmallDisk()
+    {
+        if (mounted_)
+            QProcess::execute("umount", {"-l", folder_});
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool Mounted() const { return mounted_; }
+
+private:
+    QString folder_;
+    bool mounted_ = false;
+};
+
 class BatchFaults : public BatchCommand {
 protected:
     QString Table() const { return Prog() + "article.dbf"; }
@@ -151,6 +175,53 @@ TEST_F(BatchFaults, TwoImportsAtOnceNeverMerge)
         EXPECT_EQ(stored.filter(QRegularExpression("^" + name)).size(), 3002) << "round " << round;
     }
     EXPECT_GT(printed, 50);
+}
+
+TEST_F(BatchFaults, FullDiskFailsThePdfAndKeepsTheOldFile)
+{
+    SmallDisk disk(Path("disk"), 96);
+    if (!disk.Mounted()) {
+        if (qgetenv("CI") == "true")
+            FAIL() << "mounting a small tmpfs was refused";
+        GTEST_SKIP() << "mounting a small tmpfs was refused (needs root)";
+    }
+    WriteFile("disk/out.pdf", "%PDF-1.4 the good old file");
+    const Outcome r = Run({MakeProject(false), "--sheets", "400", "--pdf", Path("disk/out.pdf")});
+    EXPECT_EQ(r.status, 7) << r.errors.toStdString();
+    EXPECT_TRUE(r.errors.contains("No space left on device")) << r.errors.toStdString();
+    QFile old(Path("disk/out.pdf"));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "%PDF-1.4 the good old file");
+    EXPECT_EQ(QDir(Path("disk")).entryList(QDir::Files), QStringList{"out.pdf"}) << "the partial file is removed";
+}
+
+// With too little memory a run fails with status 7, never killed by a second error while the
+// PDF is ended during the unwinding. The address-space limit that lets the program start at all
+// depends on the machine: it is found first, the run is then tried with a little more.
+TEST_F(BatchFaults, OutOfMemoryFailsTheRunWithStatus7)
+{
+    const QString project = MakeProject(false);
+    const auto runWithin = [&](qint64 megabytes) {
+        return Run({project, "--sheets", "20", "--pdf", Path("o.pdf")},
+                   {"prlimit", QString("--as=%1").arg(megabytes << 20)});
+    };
+    constexpr int kNotStarted = 127;   // the loader could not map the libraries
+    qint64 startable = 48;
+    while (startable < 1024 && runWithin(startable).status == kNotStarted)
+        startable += 4;
+    ASSERT_LT(startable, 1024);
+    int outOfMemory = 0;
+    for (const qint64 extra : {8, 16, 24}) {
+        const Outcome r = runWithin(startable + extra);
+        EXPECT_TRUE(r.status == 0 || r.status == 7) << startable + extra << " MB: " << r.errors.toStdString();
+        if (r.status == 7) {
+            ++outOfMemory;
+            EXPECT_TRUE(r.errors.contains("bad_alloc")) << r.errors.toStdString();
+            EXPECT_FALSE(QFile::exists(Path("o.pdf")));
+            EXPECT_FALSE(QFile::exists(Path("o.pdf.part")));
+        }
+    }
+    EXPECT_GT(outOfMemory, 0) << "no run ran out of memory above " << startable << " MB";
 }
 
 } // namespace
