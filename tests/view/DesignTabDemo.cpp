@@ -1,13 +1,82 @@
 // Shows the design tab with a label of texts at a zoom, for looking at it under xvfb:
-//   view_demo [zoom percent] [seconds]
+//   view_demo [zoom percent] [seconds] [--shots DIR]
+// With --shots it plays a selection, a rotation, a rubber band and a text edit with synthetic mouse
+// and key events and saves a screenshot of each into DIR.
 #include "app/DesignTab.h"
+#include "view/ViewEditing.h"
 
 #include "document/shapes/TextShape.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
 
 using namespace tessaly;
+
+namespace {
+
+void Mouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+    QApplication::processEvents();
+}
+
+void Type(QWidget* target, const QString& text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &press);
+    }
+    QApplication::processEvents();
+}
+
+void Shoot(QWidget& window, const QString& folder, const QString& name, float zoom)
+{
+    QApplication::processEvents();
+    window.grab().save(QStringLiteral("%1/%2-%3.png").arg(folder, name).arg(int(zoom)));
+}
+
+// Plays the editing scenes on the first text and the memo of the label.
+void PlayScenes(app::DesignTab& tab, const QString& folder, float zoom)
+{
+    view::TdtpDocumentView* view = tab.Fdocument();
+    QWidget* port = view->viewport();
+    auto& doc = view->Document();
+    document::TdtpShape* text = doc.Shapes(0);
+    const auto px = [&](const document::TdtpShape* s, double x, double y) { return doc.DocToScreen(s->LocalToDoc({x, y})); };
+    const QPoint inside = px(text, text->DocWidth() / 2, text->DocHeight() / 2);
+    Mouse(port, QEvent::MouseButtonPress, inside, Qt::LeftButton);
+    Mouse(port, QEvent::MouseButtonRelease, inside, Qt::NoButton);
+    Shoot(tab, folder, QStringLiteral("selection"), zoom);
+    const QPoint rotation = px(text, text->DocWidth() / 2, -5);
+    Mouse(port, QEvent::MouseButtonPress, rotation, Qt::LeftButton);
+    Mouse(port, QEvent::MouseMove, rotation + QPoint(30, 10), Qt::LeftButton);
+    Mouse(port, QEvent::MouseMove, rotation + QPoint(60, 30), Qt::LeftButton);
+    Shoot(tab, folder, QStringLiteral("rotating"), zoom);
+    Mouse(port, QEvent::MouseButtonRelease, rotation + QPoint(60, 30), Qt::NoButton);
+    Shoot(tab, folder, QStringLiteral("rotated"), zoom);
+    const QPoint corner = px(doc.CurrentPage(), 2, 30);
+    Mouse(port, QEvent::MouseButtonPress, corner, Qt::LeftButton);
+    Mouse(port, QEvent::MouseMove, corner + QPoint(40, 40), Qt::LeftButton);
+    Mouse(port, QEvent::MouseMove, px(doc.CurrentPage(), 45, 62), Qt::LeftButton);
+    Shoot(tab, folder, QStringLiteral("rubberband"), zoom);
+    Mouse(port, QEvent::MouseButtonRelease, px(doc.CurrentPage(), 45, 62), Qt::NoButton);
+    Shoot(tab, folder, QStringLiteral("selected-by-band"), zoom);
+    document::TdtpShape* memo = doc.Shapes(doc.ShapeCount() - 1);
+    const QPoint inMemo = px(memo, memo->DocWidth() / 2, memo->DocHeight() / 4);
+    Mouse(port, QEvent::MouseButtonPress, inMemo, Qt::LeftButton);
+    Mouse(port, QEvent::MouseButtonRelease, inMemo, Qt::NoButton);
+    Mouse(port, QEvent::MouseButtonDblClick, inMemo, Qt::LeftButton);
+    Mouse(port, QEvent::MouseButtonRelease, inMemo, Qt::NoButton);
+    Type(view, QStringLiteral(" Grüße 12 €"));
+    Shoot(tab, folder, QStringLiteral("editing"), zoom);
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -41,6 +110,17 @@ int main(int argc, char** argv)
     tab.show();
     tab.Fdocument()->SetZoomPercent(zoom);
     tab.Fdocument()->SetHelperMethod(document::TdtpHelperMethodType::hmGrid);
+    const int shots = app.arguments().indexOf(QStringLiteral("--shots"));
+    if (shots > 0 && shots + 1 < app.arguments().size()) {
+        const QString folder = app.arguments().at(shots + 1);
+        QDir().mkpath(folder);
+        tab.Fdocument()->setFocus();
+        QTimer::singleShot(300, &app, [&] {
+            PlayScenes(tab, folder, zoom);
+            app.quit();
+        });
+        return app.exec();
+    }
     QTimer::singleShot(seconds * 1000, &app, &QApplication::quit);
     return app.exec();
 }

@@ -10,7 +10,10 @@ namespace tessaly::document {
 void TdtpInteraction::Paint(QPainter& canvas)
 {
     canvas.save();
-    for (int i = 0; i < FDocument.SelectionCount(); ++i) {
+    // While a drag shows its preview the handles keep their drag positions: they are not laid out
+    // (nor painted) again until the drag ends.
+    const bool previewing = FMode == TdtpInteractionMode::imDragging && FPreviewDrawn;
+    for (int i = 0; i < FDocument.SelectionCount() && !previewing; ++i) {
         TdtpShape* shape = FDocument.Selection(i);
         if (shape != FDocument.EditedShape())
             shape->PaintHandles(canvas);
