@@ -40,7 +40,7 @@ void Shoot(QWidget& window, const QString& folder, const QString& name, float zo
     window.grab().save(QStringLiteral("%1/%2-%3.png").arg(folder, name).arg(int(zoom)));
 }
 
-// Plays the editing scenes on the first text and the memo of the label.
+// Plays the editing scenes on the first and the third text of the label.
 void PlayScenes(app::DesignTab& tab, const QString& folder, float zoom)
 {
     view::TdtpDocumentView* view = tab.Fdocument();
@@ -66,8 +66,8 @@ void PlayScenes(app::DesignTab& tab, const QString& folder, float zoom)
     Shoot(tab, folder, QStringLiteral("rubberband"), zoom);
     Mouse(port, QEvent::MouseButtonRelease, px(doc.CurrentPage(), 45, 62), Qt::NoButton);
     Shoot(tab, folder, QStringLiteral("selected-by-band"), zoom);
-    document::TdtpShape* memo = doc.Shapes(doc.ShapeCount() - 1);
-    const QPoint inMemo = px(memo, memo->DocWidth() / 2, memo->DocHeight() / 4);
+    document::TdtpShape* memo = doc.Shapes(2);
+    const QPoint inMemo = px(memo, memo->DocWidth() * 0.9, memo->DocHeight() / 2);
     Mouse(port, QEvent::MouseButtonPress, inMemo, Qt::LeftButton);
     Mouse(port, QEvent::MouseButtonRelease, inMemo, Qt::NoButton);
     Mouse(port, QEvent::MouseButtonDblClick, inMemo, Qt::LeftButton);

@@ -5,7 +5,10 @@
 #include "view/ViewEditing.h"
 
 #include "document/editing/EditingSupport.h"
+#include "document/shapes/TextShape.h"
 
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -234,6 +237,40 @@ TEST_F(EditingTest, CtrlDragLeavesTheShapeAndAddsAMovedCopy)
     EXPECT_FALSE(shape->Selected());
     EXPECT_TRUE(view.Document().Shapes(1)->Selected());
     ExpectOneUndoStepBack();
+}
+
+TEST_F(EditingTest, DoubleClickEditsATextTypedThroughKeysAndInputMethod)
+{
+    auto owned = std::make_unique<TdtpTextShape>();
+    owned->SetBounds(10, 50, 0, 0);
+    TdtpTextShape* text = owned.get();
+    view.Document().AddShape(std::move(owned));
+    text->SetText(QStringLiteral("Old"));
+    view.Document().ClearUndo();
+    original = Xml();
+    const float oldWidth = text->DocWidth();
+    const QPoint inside = Px(10 + text->DocWidth() / 2, 50 + text->DocHeight() / 2);
+    Click(inside);
+    Send(QEvent::MouseButtonDblClick, inside, Qt::LeftButton, Qt::LeftButton);
+    Send(QEvent::MouseButtonRelease, inside, Qt::LeftButton, Qt::NoButton);
+    ASSERT_EQ(view.Document().EditedShape(), text);
+    view.setFocus();
+    for (QChar c : QStringLiteral("Grüße 12 €")) {  // replaces the text, all selected at the start
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&view, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&view, &release);
+    }
+    QInputMethodEvent composed;
+    composed.setCommitString(QStringLiteral("é"));  // a dead key or an input method composes it
+    QApplication::sendEvent(&view, &composed);
+    EXPECT_EQ(text->Text(), QStringLiteral("Grüße 12 €é"));
+    EXPECT_GT(text->DocWidth(), oldWidth);  // sized to its text while typing
+    Click(Px(90, 5));  // a press outside ends the edit, keeping the text
+    EXPECT_EQ(view.Document().EditedShape(), nullptr);
+    EXPECT_EQ(text->Text(), QStringLiteral("Grüße 12 €é"));
+    ExpectOneUndoStepBack();
+    EXPECT_EQ(text->Text(), QStringLiteral("Old"));
 }
 
 }  // namespace
