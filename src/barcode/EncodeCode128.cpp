@@ -23,10 +23,11 @@ constexpr std::array<ModulePattern, p::kCode128.size()> makeModulePatterns()
 constexpr auto kModulePatterns = makeModulePatterns();
 
 // Accumulates values, their patterns and the weighted check sum.
+// The sum is kept modulo 103 as it goes: a value of any length cannot overflow it.
 struct Code128Writer {
     std::string& modules;
     int sum = 0;
-    int position = 1;
+    std::size_t position = 1;
 
     void append(int value) { modules.append(kModulePatterns[value].data(), 6); }
     void start(int value)
@@ -36,7 +37,7 @@ struct Code128Writer {
     }
     void emit(int value)
     {
-        sum += value * position++;
+        sum = (sum + value * static_cast<int>(position++ % 103)) % 103;
         append(value);
     }
     void finish()

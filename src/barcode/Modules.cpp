@@ -4,6 +4,7 @@
 #include "barcode/BarcodeError.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace tessaly::barcode {
 
@@ -38,14 +39,16 @@ constexpr auto kWidthClasses = makeWidthClasses();
 
 int ModuleWidths::total(std::string_view modules) const
 {
-    int sum = 0;
+    std::int64_t sum = 0;
     for (char code : modules) {
         const int widthClass = kWidthClasses[static_cast<unsigned char>(code)];
         if (widthClass < 0)
             element(code); // throws the internal error
         sum += width[widthClass];
     }
-    return sum;
+    if (sum > kMaxBarcodeWidth)
+        throw BarcodeError(std::string(kEngineClassName) + ": the barcode is too wide for its value");
+    return static_cast<int>(sum);
 }
 
 double clampRatio(TBarcodeType type, double ratio)

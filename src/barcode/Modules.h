@@ -4,6 +4,7 @@
 #include "barcode/BarcodeTypes.h"
 
 #include <array>
+#include <climits>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,10 @@ struct Element {
     int width;
 };
 
+// The widest barcode laid out, in device units (kilometres at any printer resolution): positions
+// and widths within it, added to the left edge, stay inside the int range.
+inline constexpr int kMaxBarcodeWidth = INT_MAX / 4;
+
 // Device widths of the four module classes (narrow, wide, 1.5 x wide, 2 x wide).
 struct ModuleWidths {
     std::array<int, 4> width{};
@@ -31,7 +36,8 @@ struct ModuleWidths {
     // code other than "0"-"3", "5"-"8" and "A"-"D".
     Element element(char code) const;
 
-    // Sum of the widths of all elements of a module string.
+    // Sum of the widths of all elements of a module string. Throws BarcodeError beyond
+    // kMaxBarcodeWidth.
     int total(std::string_view modules) const;
 };
 

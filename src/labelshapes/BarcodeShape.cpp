@@ -2,6 +2,7 @@
 #include "labelshapes/BarcodeShape.h"
 
 #include "barcode/BarcodeError.h"
+#include "barcode/Modules.h"
 #include "barcode/qt/BarcodePainter.h"
 #include "document/core/ShapeRegistry.h"
 #include "labelshapes/TextCodes.h"
@@ -9,7 +10,9 @@
 #include <QPainter>
 
 #include <cmath>
+#include <cstdint>
 #include <exception>
+#include <string>
 
 namespace tessaly::labelshapes {
 
@@ -66,11 +69,15 @@ void TdtpBarCodeShape::SetInsertionDefaults()
 
 void TdtpBarCodeShape::LayoutInto(QPainter& canvas)
 {
-    const int left = PixelLeft(), top = PixelTop(), width = PixelWidth(), height = PixelHeight();
+    // In 64 bits: a shape far wider than any sheet is refused, not wrapped round.
+    const std::int64_t left = PixelLeft(), wide = std::int64_t(PixelRight()) - left;
+    if (wide > barcode::kMaxBarcodeWidth || wide < -barcode::kMaxBarcodeWidth)
+        throw barcode::BarcodeError(std::string(barcode::kEngineClassName) + ": the barcode is too wide");
+    const int top = PixelTop(), width = int(wide), height = PixelHeight();
     FBarcode.SetRatio(2.0);
-    FBarcode.SetLeft(left + RoundEven(width / 10.0));
+    FBarcode.SetLeft(int(left + RoundEven(width / 10.0)));
     FBarcode.SetTop(top);
-    FBarcode.SetWidth(width - RoundEven(width * 2 / 10.0));
+    FBarcode.SetWidth(width - RoundEven(width / 5.0));
     FBarcode.SetHeight(height);
     if (FBarcode.ShowText() == barcode::bcoNone)
         return;

@@ -74,6 +74,20 @@ TEST(AsBarcode, WidthOfBlankTextIsZero)
     EXPECT_TRUE(g.texts.empty());
 }
 
+// Two million characters at the widest module: no int holds the width, so the value is refused.
+TEST(AsBarcode, ValueTooLongForAnySymbolIsRefused)
+{
+    TAsBarcode b = makeBarcode(bcCode128B, std::string(2'000'000, 'A'));
+    b.SetModul(49);
+    try {
+        b.Layout(kMeasure);
+        FAIL() << "laid out";
+    } catch (const BarcodeError& e) {
+        EXPECT_STREQ(e.what(), "TAsBarcode: the barcode is too wide for its value");
+    }
+    EXPECT_THROW(b.Width(), BarcodeError);
+}
+
 TEST(AsBarcode, SettingWidthRescalesModul)
 {
     TAsBarcode b = makeBarcode(bcCode39, "AB"); // "*AB*": 4 x 12 modules + 3 gaps = 51

@@ -127,6 +127,19 @@ TEST(Encode, Code128CFiveDigitsEncodeLeadingZero)
     EXPECT_EQ(encode(bcCode128C, "12345").modules, expected);
 }
 
+// The weighted sum of a long value passes the int range; the check character stays right.
+TEST(Encode, Code128CheckCharacterOfAVeryLongValue)
+{
+    const std::size_t length = 7000;
+    std::int64_t sum = 104;   // start B
+    for (std::size_t position = 1; position <= length; ++position)
+        sum += std::int64_t(position) * ('~' - 32);
+    const std::string modules = encode(bcCode128B, std::string(length, '~')).modules;
+    const std::string tail = widthDigits(p::kCode128[std::size_t(sum % 103)]) + widthDigits(p::kCode128Stop);
+    ASSERT_GT(modules.size(), tail.size());
+    EXPECT_EQ(modules.substr(modules.size() - tail.size()), tail);
+}
+
 TEST(Encode, Code128ALowerCaseBecomesSpace)
 {
     EXPECT_EQ(encode(bcCode128A, "AbC").modules, encode(bcCode128A, "A C").modules);
