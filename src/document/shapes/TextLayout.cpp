@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tessaly::document {
 namespace {
@@ -34,6 +35,29 @@ public:
 private:
     TdtpDocument* FDocument;
 };
+
+// The largest count in 0..rest for which `fits` holds, taking the widths of a text's prefixes as
+// growing with their length: doubling counts, then halving the gap. A long paragraph costs a few
+// measurements of about one line each instead of one measurement of the whole rest per character.
+template <class Fits>
+int LongestFittingPrefix(int rest, const Fits& fits)
+{
+    int good = 0, bad = 0;
+    for (int c = 1; c <= rest; c = std::min(2 * c, rest)) {
+        if (!fits(c)) {
+            bad = c;
+            break;
+        }
+        good = c;
+        if (c == rest)
+            return rest;
+    }
+    while (bad - good > 1) {
+        const int middle = good + (bad - good) / 2;
+        (fits(middle) ? good : bad) = middle;
+    }
+    return good;
+}
 
 }  // namespace
 
@@ -82,18 +106,34 @@ void TdtpTextBaseShape::AddSpan(int start, int count)
 
 void TdtpTextBaseShape::WrapLine(int lineStart, int lineEnd)
 {
+    // The last space or hyphen at or before each index of the line (-1: none), so that cutting a
+    // candidate back costs nothing however long the line is.
+    std::vector<int> lastBreak(size_t(lineEnd - lineStart), -1);
+    for (int i = lineStart, last = -1; i < lineEnd; ++i) {
+        if (FText[i] == QLatin1Char(' ') || FText[i] == QLatin1Char('-'))
+            last = i;
+        lastBreak[size_t(i - lineStart)] = last;
+    }
+    const auto fits = [this](int pos, int count) { return MeasureText(pos + 1, count).width() < DocWidth(); };
+    // Cuts the candidate back to the last space or hyphen before its last character (kept), or by
+    // one character when there is none, and drops its trailing blanks.
+    const auto cutBack = [&](int pos, int count) {
+        const int cut = lastBreak[size_t(pos + count - 2 - lineStart)];
+        count = cut >= pos ? cut - pos + 1 : count - 1;
+        while (count > 0 && FText[pos + count - 1].isSpace())
+            --count;
+        return count;
+    };
     int pos = lineStart;
     do {
         int count = lineEnd - pos;
-        while (count > 1 && !(MeasureText(pos + 1, count).width() < DocWidth())) {
-            int cut = -1;  // last space or hyphen before the candidate's last character
-            for (int i = pos + count - 2; i >= pos && cut < 0; --i)
-                if (FText[i] == QLatin1Char(' ') || FText[i] == QLatin1Char('-'))
-                    cut = i;
-            count = cut >= 0 ? cut - pos + 1 : count - 1;
-            while (count > 0 && FText[pos + count - 1].isSpace())
-                --count;
-        }
+        // Widths grow with the text, so the candidates longer than the longest prefix that fits are
+        // passed without measuring them; the measuring loop then only confirms the one found.
+        const int fitting = LongestFittingPrefix(count, [&](int c) { return fits(pos, c); });
+        while (count > 1 && count > fitting)
+            count = cutBack(pos, count);
+        while (count > 1 && !fits(pos, count))
+            count = cutBack(pos, count);
         AddSpan(pos, count);
         const int before = pos;
         pos += count;

@@ -1,6 +1,8 @@
 // Text layout: measuring, spans, word wrap, auto-size anchors, resizing by font scaling, undo names.
 #include "ShapesTestSupport.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 namespace tessaly::document {
@@ -96,6 +98,43 @@ TEST_F(TextLayoutTest, WordWrapCutsAtSpacesAndHyphens)
             EXPECT_EQ(lines.join(QString()), QString::fromLatin1(c.text));
         } else {
             EXPECT_EQ(lines, QStringList(c.lines.begin(), c.lines.end())) << c.text;
+        }
+    }
+}
+
+TEST_F(TextLayoutTest, LongParagraphsWrapIntoTheLongestLinesThatFit)
+{
+    QString words;
+    for (int i = 0; words.size() < 4000; ++i)
+        words += QString(1 + i % 9, QLatin1Char('a' + i % 26)) + QLatin1Char(i % 5 ? ' ' : '-');
+    for (const QString& text : {QString(4000, QLatin1Char('m')), words}) {
+        auto* memo = AddText<TdtpMemoShape>(QString());
+        memo->SetAutoSize(false);
+        memo->SetBounds(10, 10, 120, 20);  // wider than any of the words
+        memo->SetWordWrap(true);
+        QElapsedTimer clock;
+        clock.start();
+        memo->SetText(text);
+        EXPECT_LT(clock.elapsed(), 5000);  // a few measurements per line, not one per character
+        const auto width = [&](int pos, int count) { return memo->MeasureText(pos, count).width(); };
+        ASSERT_GT(memo->SpanCount(), 50);
+        for (int i = 0; i + 1 < memo->SpanCount(); ++i) {
+            const TdtpTextSpan& span = memo->Spans(i);
+            EXPECT_LT(width(span.CharPos, span.CharCount), 120) << i;
+            const int next = memo->Spans(i + 1).CharPos;
+            if (text[0] == QLatin1Char('m')) {  // one word: cut where one more letter would not fit
+                EXPECT_EQ(next, span.CharPos + span.CharCount) << i;
+                EXPECT_GE(width(span.CharPos, span.CharCount + 1), 120) << i;
+            } else {  // words: cut after a hyphen or before a space, and the next word would not fit
+                const QChar last = text[span.CharPos + span.CharCount - 2];
+                EXPECT_TRUE(last == QLatin1Char('-') || text[span.CharPos + span.CharCount - 1] == QLatin1Char(' ')) << i;
+                int end = next - 1;  // 0-based end of the next word, its hyphen kept
+                while (end < text.size() && text[end] != QLatin1Char(' ') && text[end] != QLatin1Char('-'))
+                    ++end;
+                if (end < text.size() && text[end] == QLatin1Char('-'))
+                    ++end;
+                EXPECT_GE(width(span.CharPos, end - span.CharPos + 1), 120) << i;
+            }
         }
     }
 }
