@@ -80,7 +80,7 @@ public:
     void SetBounds(float left, float top, float width, float height);
     virtual void SetGeometry(float left, float top, float width, float height, float angle);
     virtual void SetBoundsConstrained(float left, float top, float width, float height);
-    virtual void SetBoundsRect(const QRectF& rect);
+    virtual void SetBoundsRect(const QRectF& rect);  // normalised first; insertion passes press to release
     virtual bool ConstrainSize(float& width, float& height) const;
     virtual bool ConstrainMove(float& left, float& top, float width, float height) const;
     virtual void ApplyConstraintsAgain();
@@ -286,6 +286,7 @@ public:
     virtual int HitTestHandles(QPoint screenPoint);
     virtual void PaintHandles(QPainter& canvas);
     // The frame shown while the shape is inserted by dragging: a dotted rectangle, no fill.
+    // `screenRect` runs from the press point to the mouse (not normalised).
     virtual void PaintInsertFrame(QPainter& canvas, const QRect& screenRect, QColor color);
     // Handle codes above 11 belong to the shape: it turns the local drag offset (lx, ly) into a
     // shift, scales and an angle change.

@@ -107,7 +107,8 @@ void TdtpInteraction::FinishInsert(bool accept)
     }
     const QPointF corner = FOrigin - QPointF(page->DocLeft(), page->DocTop());
     const QPointF far = FOffset.isNull() ? corner + QPointF(shape->DocWidth(), shape->DocHeight()) : corner + FOffset;
-    shape->SetBoundsRect(QRectF(corner, far).normalized());
+    // Not normalised: a line drawn leftward or upward runs from the press to the release point.
+    shape->SetBoundsRect(QRectF(corner, far));
     TdtpShape* raw = shape.get();
     {
         UndoStep step(FDocument);
@@ -137,7 +138,7 @@ QRect TdtpInteraction::InsertFrame() const
         const double s = std::min(std::abs(dy) / h, std::abs(dx) / w);
         far = origin + QPoint(int((dx < 0 ? -1 : 1) * std::lround(s * w)), int((dy < 0 ? -1 : 1) * std::lround(s * h)));
     }
-    return QRect(origin, far).normalized();
+    return QRect(origin, far);  // from the press point: a line draws itself from there
 }
 
 // ---- clipboard ----
