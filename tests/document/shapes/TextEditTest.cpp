@@ -5,6 +5,8 @@
 
 #include "document/shapes/LineEdit.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -258,6 +260,55 @@ TEST_F(TextEditTest, CaretBlinksAndRepaintsWhileEditing)
     invalidated.clear();
     shape->Animate();
     EXPECT_TRUE(invalidated.empty());
+}
+
+TEST_F(TextEditTest, HostileTextsArePastedAndEditedSafely)
+{
+    const QString texts[] = {
+        QStringLiteral("e\u0301\u0301\u0301 combining"),
+        QString(QChar(0xD800)) + QStringLiteral("lone") + QChar(0xDC00),
+        QStringLiteral("\u05E9\u05DC\u05D5\u05DD abc \u0645\u0631\u062D\u0628\u0627"),  // right to left
+        QStringLiteral("\U0001F469\u200D\U0001F469\u200D\U0001F467 \u200B\u200E|"),
+        QStringLiteral("a\tb\x01c\r\nd\re\n\x7f"),
+        QString(5000, QLatin1Char('W')),
+    };
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    for (const bool memo : {false, true}) {
+        for (const QString& pasted : texts) {
+            TdtpTextBaseShape* shape = memo ? static_cast<TdtpTextBaseShape*>(AddText<TdtpMemoShape>(QStringLiteral("x")))
+                                            : AddText(QStringLiteral("x"));
+            if (memo) {
+                shape->SetAutoSize(false);
+                shape->SetBounds(20, 20, 30, 30);
+                shape->SetWordWrap(true);
+            }
+            document.StartShapeEdit(shape);
+            clipboard->setText(pasted);
+            const QPointF middle = shape->LocalToScreen({shape->DocWidth() / 2, shape->DocHeight() / 2});
+            const std::pair<int, Qt::KeyboardModifiers> keys[] = {
+                {Qt::Key_V, Qt::ControlModifier}, {Qt::Key_Home, Qt::NoModifier}, {Qt::Key_Right, Qt::NoModifier},
+                {Qt::Key_Right, Qt::NoModifier}, {Qt::Key_End, Qt::ShiftModifier}, {Qt::Key_Down, Qt::NoModifier},
+                {Qt::Key_Up, Qt::ShiftModifier}, {Qt::Key_Backspace, Qt::NoModifier}, {Qt::Key_Left, Qt::NoModifier},
+                {Qt::Key_Delete, Qt::NoModifier}, {Qt::Key_V, Qt::ControlModifier},
+            };
+            for (const auto& [key, modifiers] : keys) {
+                Key(*shape, key, modifiers);
+                shape->MouseDown(Qt::LeftButton, Qt::ShiftModifier, int(middle.x()), int(middle.y()));
+                shape->MouseUp(Qt::LeftButton, Qt::NoModifier, int(middle.x()), int(middle.y()));
+                PaintEditDecorations(*shape);
+                const int length = int(shape->Text().size());
+                ASSERT_LE(length, TdtpLineEdit::kMaxLength);
+                ASSERT_GE(shape->CaretIndex(), 0);
+                ASSERT_LE(shape->CaretIndex(), length);
+                ASSERT_EQ(shape->CharPositions().size(), size_t(length) + 1);
+                for (const QPointF& p : shape->CharPositions())
+                    ASSERT_TRUE(std::isfinite(p.x()) && std::isfinite(p.y()));
+            }
+            for (const QChar c : shape->Text())  // only printable characters, and line breaks in a memo
+                EXPECT_TRUE(c.unicode() >= 32 || (memo && (c == QLatin1Char('\r') || c == QLatin1Char('\n'))));
+            document.EndShapeEdit(true);
+        }
+    }
 }
 
 }  // namespace
