@@ -1,7 +1,10 @@
 #include "app/DatabasePage.h"
 
+#include "app/RecordCommands.h"
+#include "app/TableCommands.h"
 #include "app/Tfcriterebase.h"
 #include "data/ArticleBase.h"
+#include "data/RecordActions.h"
 #include "data/dbf/DbfError.h"
 
 #include <QCheckBox>
@@ -157,12 +160,14 @@ bool ArticleTableModel::setData(const QModelIndex& index, const QVariant& value,
 {
     if (role != Qt::EditRole || index.column() != kQuantityColumn)
         return false;
-    bool whole = false;
-    const qlonglong quantity = value.toString().trimmed().toLongLong(&whole);
-    if (!whole)
+    const auto quantity = data::QuantityFromText(value.toString().toStdString());
+    if (!quantity) {
+        if (onRefusedQuantity)
+            onRefusedQuantity();
         return false;
+    }
     try {
-        base_.postQuantity(static_cast<std::size_t>(index.row()), quantity);
+        base_.postQuantity(static_cast<std::size_t>(index.row()), *quantity);
     } catch (const std::exception& e) {
         if (onError)
             onError(QString::fromUtf8(e.what()));
@@ -237,6 +242,7 @@ void DatabasePage::build()
 
     model_ = new ArticleTableModel(base_, this);
     model_->onError = [this](const QString& message) { showMessage(text_(219), message); };
+    model_->onRefusedQuantity = [this] { showMessage(text_(219), text_(278)); };
     grid_ = new QTableView(this);
     grid_->setObjectName("s");
     grid_->setModel(model_);
@@ -286,6 +292,8 @@ void DatabasePage::build()
     connect(spCritere, &QPushButton::clicked, this, &DatabasePage::openCriteria);
     connect(sprecherche, &QPushButton::clicked, this, &DatabasePage::search);
     searchValue_->installEventFilter(new EnterFilter([this] { search(); }, this));
+    recordCommands_ = new RecordCommands(*this, base_, text_);
+    tableCommands_ = new TableCommands(*this, base_, text_);
 }
 
 std::string DatabasePage::fconstruitcritere() const
@@ -322,7 +330,7 @@ bool DatabasePage::prequetebase()
         ok = false;
         showMessage(text_(219), QString::fromUtf8(e.what()));
     }
-    count_->setText(text_(230) + " : " + QString::number(base_.storedRowCount()));
+    pcomptefiches();
     for (int n = 1; n <= 17 && n < model_->columnCount(); ++n)
         if (widths_[static_cast<std::size_t>(n)] > 0)
             grid_->setColumnWidth(n, widths_[static_cast<std::size_t>(n)]);
@@ -331,6 +339,12 @@ bool DatabasePage::prequetebase()
         grid_->setCurrentIndex(model_->index(0, 1));
     grid_->setUpdatesEnabled(true);
     return ok;
+}
+
+void DatabasePage::pcomptefiches()
+{
+    base_.pcomptefiches();
+    count_->setText(text_(230) + " : " + QString::number(base_.storedRowCount()));
 }
 
 void DatabasePage::search()

@@ -27,6 +27,8 @@ class ArticleBase;
 
 namespace tessaly::app {
 
+class RecordCommands;
+class TableCommands;
 class Tfcriterebase;
 
 // The grid's model over the list (xQuery1): 18 columns num, f1..f15, quantite, topp; the flag
@@ -40,6 +42,12 @@ public:
     // Around every change of the list's rows.
     void beginRefresh() { beginResetModel(); }
     void endRefresh() { endResetModel(); }
+    // After rows of the list were changed in place (flags, quantities, an edited record).
+    void rowsChanged()
+    {
+        if (rowCount() > 0)
+            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -50,6 +58,8 @@ public:
 
     // Reports a quantity the table refused (the message of the engine).
     std::function<void(const QString& message)> onError;
+    // Reports a typed quantity outside 0..999 or not a number.
+    std::function<void()> onRefusedQuantity;
 
 private:
     data::ArticleBase& base_;
@@ -62,8 +72,7 @@ QString FlagDisplayText(const QString& stored);
 // pagecontroltyperecherche (tabs Criteres: SpCritere; Simple: cbnumerochamprecherche,
 // ezonevalrecherche, sprecherche), Gpcrittop (Ratop, ranontop, Ratoutes), gvidebase
 // (spvidebase), the grid s, labnbenreg, gcolonnes (chf1..chf15), sAjout, smodif, ssupprime.
-// The buttons of other features (backups, import, emptying, record editing) are only created
-// here; the main window connects them.
+// The record and table commands connect their own buttons; the main window connects bimport.
 class DatabasePage : public QWidget {
     Q_OBJECT
 public:
@@ -75,6 +84,8 @@ public:
     // Rebuilds the list; a statement the engine rejects is reported in a message box and the
     // list keeps its rows. Returns false then.
     bool prequetebase();
+    // Stores the number of rows of the list and shows it in the count label.
+    void pcomptefiches();
     // Shows the criteria dialog and refreshes the list when it asks for it.
     void openCriteria();
     // The simple search: refresh with the search restriction.
@@ -94,6 +105,8 @@ public:
 
     QTableView* grid() const { return grid_; }
     ArticleTableModel* model() const { return model_; }
+    RecordCommands* recordCommands() const { return recordCommands_; }
+    TableCommands* tableCommands() const { return tableCommands_; }
 
     // How messages are shown (caption, text); a message box by default.
     std::function<void(const QString& caption, const QString& text)> showMessage;
@@ -121,6 +134,8 @@ private:
     // the view's default.
     std::array<int, 18> widths_{0, 90, 90, 90, 90, 90, 90, 90, 90, 90, 90, 90, 90, 90, 60, 50, 0, 0};
     Tfcriterebase* criteriaDialog_ = nullptr;
+    RecordCommands* recordCommands_ = nullptr;
+    TableCommands* tableCommands_ = nullptr;
 };
 
 } // namespace tessaly::app

@@ -5,6 +5,7 @@
 #include "app/DesignTab.h"
 #include "app/PrintTab.h"
 #include "app/Tfapercupage.h"
+#include "app/Tfparabase.h"
 #include "app/ProjectCommands.h"
 #include "app/SheetFields.h"
 #include "document/core/Document.h"
@@ -183,6 +184,7 @@ QWidget* TForm1::buildParametersTab()
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(sheet_->unitGroup());
     layout->addWidget(printTab_->barcodeQualityGroup());
+    layout->addWidget(DatabaseSettingsGroup(*base_, [this](int n) { return UIText(n); }, page));
     layout->addStretch(1);
     return page;
 }
@@ -233,12 +235,6 @@ QWidget* TForm1::buildDatabaseTab()
     databasePage_ = new DatabasePage(*base_, [this](int n) { return UIText(n); });
     if (auto* import = databasePage_->findChild<QAbstractButton*>(QStringLiteral("bimport")))
         connect(import, &QAbstractButton::clicked, this, &TForm1::bimportClick);
-    // Backups, emptying the table and record editing are not built yet: their buttons stay
-    // out of sight rather than doing nothing.
-    for (const char* name : {"Spchargebase", "spsauvebase", "gvidebase", "sAjout", "smodif", "ssupprime"}) {
-        if (auto* control = databasePage_->findChild<QWidget*>(QString::fromLatin1(name)))
-            control->hide();
-    }
     return databasePage_;
 }
 

@@ -256,6 +256,14 @@ data::ImportResult Tfimportcsv::importNow()
     QApplication::restoreOverrideCursor();
     if (!result_.ok() && !automatic_)
         showMessage(text_(219), QString::fromStdString(result_.error));
+    if (result_.notStored > 0) {
+        // An automatic run must not stop at a message box: it prints and may quit next.
+        const QString lost = QString::number(result_.notStored) + " " + text_(280);
+        if (automatic_)
+            qWarning("Tessaly: %s", qPrintable(lost));
+        else
+            showMessage(text_(219), lost);
+    }
     done(QDialog::Accepted);
     return result_;
 }
