@@ -6,7 +6,7 @@
 #include "document/shapes/LineEdit.h"
 #include "document/shapes/TextEditPaint.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace tessaly::document {
 namespace {

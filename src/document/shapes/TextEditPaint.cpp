@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPolygonF>
 
+#include <algorithm>
+
 namespace tessaly::document {
 namespace {
 
