@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include "app/TempFolder.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -113,6 +114,20 @@ TEST(Startup, CommandButtonsCarryTheirNames)
         EXPECT_NE(session.window.findChild<QToolButton*>(name), nullptr) << name;
     for (const char* name : {"Tabparaetiquette", "TabParapage", "Tabparametres", "tabbasedonnees", "Tabexportation", "tabutilitaires"})
         EXPECT_NE(session.window.findChild<QWidget*>(name), nullptr) << name;
+}
+
+TEST(Startup, DatabaseCommandsAreShownAndTheSettingsButtonIsOnTheParametersPage)
+{
+    TempFolder folder;
+    Session session(folder);
+    QWidget* database = session.window.findChild<QWidget*>("tabbasedonnees");
+    for (const char* name : {"Spchargebase", "spsauvebase", "gvidebase", "sAjout", "smodif", "ssupprime"}) {
+        QWidget* control = database->findChild<QWidget*>(name);
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_FALSE(control->isHidden()) << name;
+    }
+    QWidget* parameters = session.window.findChild<QWidget*>("Tabparametres");
+    EXPECT_NE(parameters->findChild<QAbstractButton*>("spparabase"), nullptr);
 }
 
 TEST(Startup, LanguageFileTextsAndFontReachTheControls)
