@@ -176,8 +176,9 @@ application's print command.
   --sheets N        pages mode: number of sheets (default 1)
   --count N         labels mode: number of labels (default 1)
   --start N         labels and database modes: first label cell on the first sheet (default 1)
-  --import FILE     empties the article table first and imports FILE with the stored import
-                    settings, as the automatic import does
+  --import FILE     replaces the article table by the records of FILE, imported with the
+                    stored import settings as the automatic import does; a failed import
+                    leaves the table as it was
   --pdf OUT.pdf     writes one PDF page per sheet
   --png DIR         writes sheet-0001.png, sheet-0002.png, ... into DIR (created when missing)
   --dpm N           PNG resolution in pixels per millimetre (default 11.811024 = 300 DPI)
