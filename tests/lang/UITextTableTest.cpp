@@ -46,7 +46,7 @@ TEST(UITextTable, ReservedAndUnusedNumbersAreEmpty)
     const std::set<int> empty = {3,  54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 69, 70, 71, 72,
                                  73, 74, 75, 76, 77, 78, 79, 80, 81, 85, 86, 87, 88, 89, 90, 102, 103, 104,
                                  105, 106, 107, 108, 124, 131, 173, 196, 200, 201};
-    ASSERT_EQ(BuiltInTexts().size(), 280u);
+    ASSERT_EQ(BuiltInTexts().size(), static_cast<std::size_t>(kBuiltInTextCount));
     for (int n = 1; n <= kBuiltInTextCount; ++n) {
         const bool isEmpty = empty.count(n) != 0;
         EXPECT_EQ(UITextTable(n, kFrench).empty(), isEmpty) << n;
@@ -57,7 +57,7 @@ TEST(UITextTable, ReservedAndUnusedNumbersAreEmpty)
 
 TEST(UITextTable, OutOfRangeAndUnknownLanguageGiveEmptyTexts)
 {
-    for (int n : {-1, 0, 281, 300, 301})
+    for (int n : {-1, 0, kBuiltInTextCount + 1, 300, 301})
         EXPECT_EQ(UITextTable(n, kFrench), "") << n;
     for (int language : {0, 3, -1})
         EXPECT_EQ(UITextTable(1, language), "") << language;
