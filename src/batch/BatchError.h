@@ -14,6 +14,7 @@ enum class ExitCode : int {
     StartLabel = 5,   // start label outside the sheet
     Printer = 6,      // no installed printer of that name
     Output = 7,       // the run or the output file failed
+    PrintedWithErrors = 8,   // the output is written, but labels went out without a symbol
     BackupUnusable = 10,   // --restore: the backup is missing, damaged or holds no usable table
     BackupFailed = 11,     // --backup not written, or --restore could not put the table in place
 };

@@ -86,7 +86,16 @@ std::string WithSeparator(std::string folder)
     return folder;
 }
 
-void Print(const BatchOptions& options, std::ostream& errors, bool showProgress)
+// One line per label that went out without a symbol.
+void ReportFailures(const std::vector<print::LabelFailure>& failures, std::ostream& errors)
+{
+    for (const print::LabelFailure& f : failures)
+        errors << "tessaly-batch: sheet " << f.sheet << ", cell " << f.cell << ", record " << f.record << ", "
+               << f.shape.toStdString() << ": " << f.message.toStdString() << '\n';
+}
+
+// Runs the print; the exit status once the output is written.
+ExitCode Print(const BatchOptions& options, std::ostream& errors, bool showProgress)
 {
     document::RegisterTextShapeClasses();
     labelshapes::RegisterLabelShapes();
@@ -122,6 +131,10 @@ void Print(const BatchOptions& options, std::ostream& errors, bool showProgress)
         throw BatchError(ExitCode::Output, "printing stopped after " + std::to_string(result.sheetsPrinted) +
                                                " sheets: " + result.error.toStdString());
     output->Commit();
+    if (result.failures.empty())
+        return ExitCode::Success;
+    ReportFailures(result.failures, errors);
+    return ExitCode::PrintedWithErrors;
 }
 
 } // namespace
@@ -129,8 +142,7 @@ void Print(const BatchOptions& options, std::ostream& errors, bool showProgress)
 int RunBatch(const BatchOptions& options, std::ostream& errors, bool showProgress)
 {
     try {
-        Print(options, errors, showProgress);
-        return int(ExitCode::Success);
+        return int(Print(options, errors, showProgress));
     } catch (const BatchError& error) {
         errors << "tessaly-batch: " << error.what() << '\n';
         return int(error.Code());

@@ -63,16 +63,21 @@ void TdtpBDatamatrixShape::PaintCanvas(QPainter& canvas, const document::TDevice
     FEncoder.setOffsetY(PixelTop());
     AdjustRotationForPaint();
     FEncoder.setRebuild(true);
+    // Data that is empty or fits no size leaves the previous symbol (none on a printed copy):
+    // remembered, so a print run can name the label, but no box interrupts the run.
+    const bool encoded = FEncoder.Rebuild();
     canvas.save();
     canvas.setTransform(dc.PixelToDevice);  // the encoder works in the render transform's pixels
+    bool failed = false;
     try {
         datamatrix::Paint(canvas, FEncoder);
-        FLastPaintError.clear();
+        FLastPaintError = encoded ? QString() : kDatamatrixEncodeError;
     } catch (const std::exception&) {
         FLastPaintError = kDatamatrixPaintError;
+        failed = true;
     }
     canvas.restore();
-    if (!FLastPaintError.isEmpty() && PaintErrorHandler())
+    if (failed && PaintErrorHandler())
         PaintErrorHandler()(kDatamatrixPaintError, kDatamatrixPaintErrorCaption);
 }
 

@@ -35,7 +35,8 @@ public:
 
     // Paints the symbol with its top-left at the shape's pixel top-left; modules are PixelsDot
     // device units whatever the shape's size. An error ends this shape's paint, is kept in
-    // LastPaintError and goes to the paint error handler.
+    // LastPaintError and goes to the paint error handler; data the encoder refuses is kept in
+    // LastPaintError only.
     void PaintCanvas(QPainter& canvas, const document::TDeviceContext& dc) override;
 
     void SaveToXml(pugi::xml_node& node) const override;
@@ -57,5 +58,8 @@ private:
 // The message and caption of a failed DataMatrix paint.
 inline const QString kDatamatrixPaintError = QStringLiteral("Erreur TdtpBDatamatrixShape.Paint");
 inline const QString kDatamatrixPaintErrorCaption = QStringLiteral("Erreur");
+// The message kept when the data is empty or too long for every size (or the chosen one).
+inline const QString kDatamatrixEncodeError =
+    QStringLiteral("DataMatrix: empty or too long data/donnees vides ou trop longues");
 
 } // namespace tessaly::labelshapes

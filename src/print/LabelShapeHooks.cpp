@@ -1,8 +1,10 @@
 // Binding of the label shapes into the run hooks.
 #include "print/LabelShapeHooks.h"
 
+#include "labelshapes/CodeShape.h"
 #include "labelshapes/LabelShapes.h"
 #include "labelshapes/ResolvePage.h"
+#include "labelshapes/ShapeWalk.h"
 
 namespace tessaly::print {
 
@@ -10,6 +12,18 @@ void PrepareBarcodeQuality(document::TdtpShape& labelCopy, bool normal)
 {
     labelshapes::SetPageOutputMode(labelCopy, normal ? labelshapes::TBarcodeQuality::Normale
                                                      : labelshapes::TBarcodeQuality::Fin);
+}
+
+std::vector<ShapePaintFailure> PaintFailures(const document::TdtpShape& labelCopy)
+{
+    std::vector<ShapePaintFailure> failures;
+    labelshapes::ForEachShape(labelCopy, [&](const document::TdtpShape& shape) {
+        const auto* code = dynamic_cast<const labelshapes::TdtpCodeShape*>(&shape);
+        if (code && !code->LastPaintError().isEmpty())
+            failures.push_back({shape.Name().isEmpty() ? shape.ClassName() : shape.Name(), code->LastPaintError()});
+        return true;
+    });
+    return failures;
 }
 
 PrintHooks LabelShapeHooks()
@@ -23,6 +37,7 @@ PrintHooks LabelShapeHooks()
         return labelshapes::PageUsesSource(page, type);
     };
     hooks.prepareBarcodeQuality = &PrepareBarcodeQuality;
+    hooks.paintFailures = &PaintFailures;
     return hooks;
 }
 

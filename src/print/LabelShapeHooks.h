@@ -10,7 +10,11 @@ namespace tessaly::print {
 // DataMatrix shape on it, with their rotation nudge.
 void PrepareBarcodeQuality(document::TdtpShape& labelCopy, bool normal);
 
-// Hooks calling labelshapes::ResolvePage, labelshapes::PageUsesSource and PrepareBarcodeQuality.
+// The barcode and DataMatrix shapes of a printed copy whose last paint failed (the engine
+// refused the value), in page order.
+std::vector<ShapePaintFailure> PaintFailures(const document::TdtpShape& labelCopy);
+
+// Hooks calling labelshapes::ResolvePage, labelshapes::PageUsesSource, PrepareBarcodeQuality and PaintFailures.
 // Registers the label shape classes. Extended pictures are left as they are until their shape exists.
 PrintHooks LabelShapeHooks();
 

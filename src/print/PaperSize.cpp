@@ -57,6 +57,10 @@ QString SelectPrinter(QPrinter& printer, const QString& name)
     if (info.isNull())
         return {};
     printer.setPrinterName(info.printerName());
+    // Colour unless the printer has only grey: a queue without a driver otherwise prints grey.
+    const QList<QPrinter::ColorMode> modes = info.supportedColorModes();
+    const bool greyOnly = modes.contains(QPrinter::GrayScale) && !modes.contains(QPrinter::Color);
+    printer.setColorMode(greyOnly ? QPrinter::GrayScale : QPrinter::Color);
     return info.printerName();
 }
 

@@ -30,7 +30,8 @@ bool ForcePaperSize(QPrinter& printer, double widthMm, double heightMm);
 
 // `SelectPrinter`: the printer named exactly `name` when it is installed, else the system's
 // default printer (an unknown name given to QPrinter would silently print elsewhere). Returns
-// the name now selected, empty when no printer exists.
+// the name now selected, empty when no printer exists. Colour output is asked for unless the
+// printer prints only grey.
 QString SelectPrinter(QPrinter& printer, const QString& name);
 
 } // namespace tessaly::print

@@ -28,6 +28,7 @@ public:
         std::unique_ptr<document::TdtpPage> copy = mode_ == Mode::Database ? DatabaseCopy(slot) : SheetCopy(slot);
         if (setup_.hooks.prepareBarcodeQuality)
             setup_.hooks.prepareBarcodeQuality(*copy, setup_.normalBarcodeQuality);
+        onSheet_.push_back({copy.get(), slot});
         sheet_.PlaceCopy(std::move(copy), slot.cell);
         ++result_.labelsPlaced;
         ++progress_.labelsPlaced;
@@ -41,8 +42,22 @@ public:
         sink_->PrintSheet(sheet_.Document(), sheet_.SheetMm());
         ++result_.sheetsPrinted;
         ++progress_.sheetsPrinted;
+        CollectFailures(result_.sheetsPrinted);
+        onSheet_.clear();
         sheet_.PrepareSheet();
         return Report();
+    }
+
+    // The copies of the sheet just printed as sheet `sheetNumber` that went out without a symbol.
+    void CollectFailures(int sheetNumber)
+    {
+        if (!setup_.hooks.paintFailures)
+            return;
+        for (const PlacedCopy& placed : onSheet_)
+            for (ShapePaintFailure& failure : setup_.hooks.paintFailures(*placed.copy))
+                result_.failures.push_back({sheetNumber, placed.slot.cell, placed.slot.run.label,
+                                            placed.slot.run.record, std::move(failure.shape),
+                                            std::move(failure.message)});
     }
 
     bool BeginRecord(int) override { return Report(); }
@@ -109,7 +124,13 @@ private:
         cachedRecord_ = slot.run.record;
     }
 
+    struct PlacedCopy {
+        const document::TdtpShape* copy;   // owned by the sheet page
+        LabelSlot slot;
+    };
+
     const RunSetup& setup_;
+    std::vector<PlacedCopy> onSheet_;
     SheetAssembler& sheet_;
     SheetSink* sink_;
     Mode mode_;
@@ -199,6 +220,7 @@ RunResult PrintFullSheets(const RunSetup& setup, SheetSink& sink, int sheets)
             sink.PrintSheet(sheet.Document(), sheet.SheetMm());
             ++result.sheetsPrinted;
             ++progress.sheetsPrinted;
+            steps.CollectFailures(result.sheetsPrinted);
         }
         steps.Report();
     });

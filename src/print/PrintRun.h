@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace tessaly::print {
 
@@ -34,11 +35,23 @@ struct RunSetup {
     ProgressCallback progress;
 };
 
+// A printed label one of whose symbols the engines refused: it went out without it.
+struct LabelFailure {
+    int sheet = 0;              // the printed sheet, from 1
+    int cell = 0;
+    std::int64_t label = 0;     // the label number of the run
+    std::int32_t record = 0;    // the record number (1 outside database mode)
+    QString shape;              // the shape's name, or its class
+    QString message;            // the engine's message
+};
+
 struct RunResult {
     int sheetsPrinted = 0;
     std::int64_t labelsPlaced = 0;
     bool cancelled = false;
     QString error;   // why the run stopped early; the window stays silent about it
+    // Labels printed without a symbol, in print order; the run went on past them.
+    std::vector<LabelFailure> failures;
     bool Completed() const { return !cancelled && error.isEmpty(); }
 };
 

@@ -8,16 +8,24 @@
 #include "values/ValueResolution.h"
 
 #include <QSizeF>
+#include <QString>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 #include <pugixml.hpp>
 
 namespace tessaly::print {
 
 // The label-shape operations a run needs, given by the program (labelshapes::ResolvePage,
 // labelshapes::PageUsesSource, the output-mode switch). Empty hooks do nothing.
+// A shape of a printed label copy that painted without its content, and the engine's message.
+struct ShapePaintFailure {
+    QString shape;     // the shape's name, or its class when it has none
+    QString message;
+};
+
 struct PrintHooks {
     std::function<bool(document::TdtpShape& page, const values::ResolveContext& context, values::ResolveScope scope)>
         resolvePage;
@@ -27,6 +35,8 @@ struct PrintHooks {
     // Hands extended pictures that do not follow a record field the render resolution (0 in
     // previews) and lets them reload their image.
     std::function<void(document::TdtpShape& labelCopy, float renderDpm)> preparePictures;
+    // After a sheet is printed: the shapes of a copy whose value the engines refused.
+    std::function<std::vector<ShapePaintFailure>(const document::TdtpShape& labelCopy)> paintFailures;
 };
 
 // More labels than any real stock holds on one sheet: a geometry beyond it is refused rather than

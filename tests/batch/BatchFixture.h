@@ -27,13 +27,13 @@ struct Outcome {
     QString errors;
 };
 
-inline std::string Decode(const QImage& image)
+inline std::string Decode(const QImage& image, ZXing::BarcodeFormat format = ZXing::BarcodeFormat::Code39)
 {
     const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
     const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
                                 int(gray.bytesPerLine()));
     ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::Code39);
+    hints.setFormats(format);
     const ZXing::Result result = ZXing::ReadBarcode(view, hints);
     return result.isValid() ? result.text() : std::string("<not decoded>");
 }

@@ -48,15 +48,15 @@ inline sheet::SheetLayout Avery5160()
     return layout;
 }
 
-// Page `page` of the PDF at 300 DPI through Ghostscript, written next to the PDF's name in
-// `folder`; a null image when Ghostscript fails or takes over a minute.
-inline QImage RasterisePage(const QString& pdf, int page, const QString& folder)
+// Page `page` of the PDF at `dpi` (300 unless told) through Ghostscript, written next to the PDF's
+// name in `folder`; a null image when Ghostscript fails or takes over a minute.
+inline QImage RasterisePage(const QString& pdf, int page, const QString& folder, int dpi = kRasterDpi)
 {
     const QString png = folder + QStringLiteral("/%1-page%2.png").arg(QFileInfo(pdf).completeBaseName()).arg(page);
     QProcess gs;
     gs.start(QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
                                     QStringLiteral("-dSAFER"), QStringLiteral("-sDEVICE=png16m"),
-                                    QStringLiteral("-r%1").arg(kRasterDpi), QStringLiteral("-dFirstPage=%1").arg(page),
+                                    QStringLiteral("-r%1").arg(dpi), QStringLiteral("-dFirstPage=%1").arg(page),
                                     QStringLiteral("-dLastPage=%1").arg(page),
                                     QStringLiteral("-sOutputFile=") + png, pdf});
     if (!gs.waitForFinished(60000) || gs.exitCode() != 0)

@@ -1,12 +1,16 @@
 // QPainter adapter of the barcode engine.
 #include "barcode/qt/BarcodePainter.h"
 
+#include "barcode/qt/DeviceGrid.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPolygon>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace tessaly::barcode {
 
@@ -55,22 +59,67 @@ MeasureText measureWith(const QFont& font, const QPaintDevice* device)
     };
 }
 
+namespace {
+
+// The units a bar covers when its polygon is an upright rectangle: columns x .. x + w - 1 and rows
+// 0 .. h of the bar frame, as the polygon filled and outlined with a one-unit pen covers them.
+std::optional<QRectF> UprightBar(const BarPolygon& bar)
+{
+    int left = bar.corners[0].x, right = left, top = bar.corners[0].y, bottom = top;
+    for (const Point& p : bar.corners) {
+        left = std::min(left, p.x); right = std::max(right, p.x);
+        top = std::min(top, p.y); bottom = std::max(bottom, p.y);
+    }
+    for (const Point& p : bar.corners)
+        if ((p.x != left && p.x != right) || (p.y != top && p.y != bottom))
+            return std::nullopt;
+    return QRectF(left, top, double(right) - left + 1, double(bottom) - top + 1);
+}
+
+void DrawBarPolygon(QPainter& painter, const BarPolygon& bar, const QColor& color)
+{
+    QPen pen(color, 1);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(color);
+    QPolygon polygon;
+    for (const Point& p : bar.corners)
+        polygon << QPoint(p.x, p.y);
+    painter.drawPolygon(polygon);
+}
+
+// Upright bars go to whole device pixels (or, under a turning transform, are filled as exact
+// rectangles); bars the engine itself turned keep their polygon.
+void DrawBars(QPainter& painter, const BarcodeGeometry& geometry)
+{
+    if (geometry.bars.empty())
+        return;
+    const Point& origin = geometry.bars.front().corners[0];
+    const std::optional<DeviceGrid> grid = DeviceGrid::Of(painter, QPointF(origin.x, origin.y));
+    for (const BarPolygon& bar : geometry.bars) {
+        const QColor color = colorFromValue(bar.color);
+        const std::optional<QRectF> rect = UprightBar(bar);
+        if (!rect) {
+            DrawBarPolygon(painter, bar, color);
+        } else if (grid) {
+            painter.save();
+            painter.setWorldTransform(QTransform());
+            painter.fillRect(grid->Snap(*rect), color);
+            painter.restore();
+        } else {
+            painter.fillRect(*rect, color);
+        }
+    }
+}
+
+} // namespace
+
 void drawGeometry(QPainter& painter, const BarcodeGeometry& geometry, const QFont& font,
                   const QColor& textColor)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    for (const BarPolygon& bar : geometry.bars) {
-        const QColor color = colorFromValue(bar.color);
-        QPen pen(color, 1);
-        pen.setJoinStyle(Qt::MiterJoin);
-        painter.setPen(pen);
-        painter.setBrush(color);
-        QPolygon polygon;
-        for (const Point& p : bar.corners)
-            polygon << QPoint(p.x, p.y);
-        painter.drawPolygon(polygon);
-    }
+    DrawBars(painter, geometry);
     if (!geometry.texts.empty()) {
         painter.setRenderHint(QPainter::TextAntialiasing, true);
         painter.setFont(font);

@@ -3,6 +3,9 @@
 
 #include <QPainter>
 
+#include <optional>
+
+#include "barcode/qt/DeviceGrid.h"
 #include "datamatrix/Datamatrix.h"
 
 namespace tessaly::datamatrix {
@@ -14,13 +17,42 @@ QColor ColourOf(std::uint32_t value) {
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
 
+// Fills `logical` (the painter's units) in `colour`: on whole device pixels when the painter's
+// transform keeps rectangles upright, exactly as given otherwise.
+class ModuleFiller {
+public:
+    ModuleFiller(QPainter& painter, QPointF origin)
+        : painter_(painter), grid_(barcode::DeviceGrid::Of(painter, origin))
+    {
+        painter_.save();
+        if (grid_)
+            painter_.setWorldTransform(QTransform());
+    }
+    ~ModuleFiller() { painter_.restore(); }
+    ModuleFiller(const ModuleFiller&) = delete;
+    ModuleFiller& operator=(const ModuleFiller&) = delete;
+
+    void Fill(const QRectF& logical, const QColor& colour)
+    {
+        if (grid_)
+            painter_.fillRect(grid_->Snap(logical), colour);
+        else
+            painter_.fillRect(logical, colour);
+    }
+
+private:
+    QPainter& painter_;
+    std::optional<barcode::DeviceGrid> grid_;
+};
+
 }  // namespace
 
 void Paint(QPainter& painter, TDatamatrix& symbol) {
     const PaintGeometry g = symbol.BeginPaint();
     const QColor bar = ColourOf(symbol.BarColor());
     const QColor back = ColourOf(symbol.BackColor());
-    painter.fillRect(QRect(g.backgroundLeft, g.backgroundTop, g.backgroundWidth, g.backgroundHeight), back);
+    ModuleFiller filler(painter, QPointF(g.backgroundLeft, g.backgroundTop));
+    filler.Fill(QRectF(g.backgroundLeft, g.backgroundTop, g.backgroundWidth, g.backgroundHeight), back);
     const ModuleMatrix& m = symbol.Matrix();
     const long long size = g.moduleSize;
     if (size <= 0) return;
@@ -34,7 +66,7 @@ void Paint(QPainter& painter, TDatamatrix& symbol) {
             const int left = ClampToInt(g.firstModuleX + size * x);
             const int right = ClampToInt(g.firstModuleX + size * end);
             const int bottom = ClampToInt(top + size);
-            painter.fillRect(QRect(QPoint(left, top), QSize(right - left, bottom - top)), dark ? bar : back);
+            filler.Fill(QRectF(QPointF(left, top), QPointF(right, bottom)), dark ? bar : back);
             x = end;
         }
     }

@@ -17,23 +17,31 @@ bool DrawsAsVector(const TdtpShape& shape)
     return shape.PaintsVector() && shape.MasterAlpha() == 255 && !shape.NeedsMirror();
 }
 
-// Upright and unmirrored: the shape's pixels can be the device's own, so bars and module edges
-// fall on whole device pixels exactly as in the bitmap pipeline.
+// Upright and unmirrored: the shape's pixels can be laid on the device's own axes, so bars and
+// module edges fall on whole device pixels exactly as in the bitmap pipeline.
 bool IsUpright(const QTransform& t)
 {
     return t.type() <= QTransform::TxScale && t.m11() > 0 && t.m22() > 0;
 }
 
-void PaintOwnVector(TdtpShape& shape, QPainter& canvas, const QTransform& localToDevice, const TDeviceContext& dc)
+// Shapes lay themselves out in pixels of the grid at `gridDpm`, the print quality's resolution the
+// preview shows, and the grid is scaled onto the device: sizes given in pixels (module widths,
+// pixels per DataMatrix dot, the barcode text line) and the rounding of font sizes to whole pixels
+// are the preview's at every printer resolution. The symbols' painters put each edge on the
+// nearest device pixel.
+void PaintOwnVector(TdtpShape& shape, QPainter& canvas, const QTransform& localToDevice, const TDeviceContext& dc,
+                    double gridDpm)
 {
     TDeviceContext own = dc;
+    own.DeviceDpm = float(gridDpm);
+    const double deviceToGrid = gridDpm / dc.DeviceDpm;
     TdtpTransform toPixels;
     if (IsUpright(localToDevice)) {
-        toPixels = TdtpTransform::FromQTransform(localToDevice);
-        own.PixelToDevice = QTransform();
+        toPixels = TdtpTransform::FromQTransform(localToDevice * QTransform::fromScale(deviceToGrid, deviceToGrid));
+        own.PixelToDevice = QTransform::fromScale(1 / deviceToGrid, 1 / deviceToGrid);
     } else {
-        toPixels.Scale(dc.DeviceDpm, dc.DeviceDpm);
-        own.PixelToDevice = QTransform::fromScale(1.0 / dc.DeviceDpm, 1.0 / dc.DeviceDpm) * localToDevice;
+        toPixels.Scale(float(gridDpm), float(gridDpm));
+        own.PixelToDevice = QTransform::fromScale(1.0 / gridDpm, 1.0 / gridDpm) * localToDevice;
     }
     shape.SetRenderTransform(toPixels);
     canvas.save();
@@ -70,15 +78,16 @@ void PaintThroughBitmap(TdtpShape& shape, QPainter& canvas, const QTransform& pa
     canvas.restore();
 }
 
-void RenderTree(TdtpShape& shape, QPainter& canvas, const QTransform& localToDevice, const TDeviceContext& dc)
+void RenderTree(TdtpShape& shape, QPainter& canvas, const QTransform& localToDevice, const TDeviceContext& dc,
+                double gridDpm)
 {
-    PaintOwnVector(shape, canvas, localToDevice, dc);
+    PaintOwnVector(shape, canvas, localToDevice, dc, gridDpm);
     for (int i = 0; i < shape.ChildCount(); ++i) {
         TdtpShape& child = *shape.GetChild(i);
         if (!child.Visible())
             continue;
         if (DrawsAsVector(child))
-            RenderTree(child, canvas, child.LocalToParentTransform() * localToDevice, dc);
+            RenderTree(child, canvas, child.LocalToParentTransform() * localToDevice, dc, gridDpm);
         else
             PaintThroughBitmap(child, canvas, localToDevice, dc);
     }
@@ -86,12 +95,13 @@ void RenderTree(TdtpShape& shape, QPainter& canvas, const QTransform& localToDev
 
 }  // namespace
 
-bool RenderVector(TdtpShape& root, QPainter& canvas, const QTransform& rootToDevice, const TDeviceContext& dc)
+bool RenderVector(TdtpShape& root, QPainter& canvas, const QTransform& rootToDevice, const TDeviceContext& dc,
+                  float gridDpm)
 {
     if (!DrawsAsVector(root) || !(dc.DeviceDpm > 0))
         return false;
     const QTransform base = canvas.worldTransform();
-    RenderTree(root, canvas, rootToDevice * base, dc);
+    RenderTree(root, canvas, rootToDevice * base, dc, gridDpm > 0 ? gridDpm : dc.DeviceDpm);
     return true;
 }
 

@@ -13,7 +13,10 @@ namespace tessaly::document {
 
 // Draws `root` (a page) and its visible children on `canvas`. `rootToDevice` maps the root's
 // millimetres to the painter's coordinates; `dc.DeviceDpm` is the device's pixels per millimetre.
-// Returns false, drawing nothing, when the root itself cannot be drawn this way.
-bool RenderVector(TdtpShape& root, QPainter& canvas, const QTransform& rootToDevice, const TDeviceContext& dc);
+// Shapes measure sizes given in pixels on a grid of `gridDpm` pixels per millimetre, scaled onto
+// the device (0: the device's own pixels). Returns false, drawing nothing, when the root itself
+// cannot be drawn this way.
+bool RenderVector(TdtpShape& root, QPainter& canvas, const QTransform& rootToDevice, const TDeviceContext& dc,
+                  float gridDpm = 0);
 
 }  // namespace tessaly::document

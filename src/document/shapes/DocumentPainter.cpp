@@ -153,6 +153,12 @@ bool PaintToCanvas(TdtpDocument& document, int pageIndex, QPainter& canvas, cons
     return true;
 }
 
+float PrintGridDpm(const TdtpDocument& document)
+{
+    const float quality = document.PrinterDpm();
+    return quality > 0 ? quality : document.RenderDpm();
+}
+
 bool PaintPageVector(TdtpDocument& document, int pageIndex, QPainter& canvas, QPointF origin, float dpm)
 {
     TdtpPage* page = document.Pages(pageIndex);
@@ -165,7 +171,7 @@ bool PaintPageVector(TdtpDocument& document, int pageIndex, QPainter& canvas, QP
     canvas.save();
     canvas.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     const QTransform pageToDevice = QTransform::fromScale(dpm, dpm) * QTransform::fromTranslate(origin.x(), origin.y());
-    const bool drawn = RenderVector(*page, canvas, pageToDevice, dc);
+    const bool drawn = RenderVector(*page, canvas, pageToDevice, dc, PrintGridDpm(document));
     canvas.restore();
     if (document.Performance() == TdtpDocPerformanceType::dpMemoryOverSpeed)
         page->FreeCaches();

@@ -55,10 +55,15 @@ QRect PagePlacement(const TdtpPage& page, const QRect& destRect, int quarterTurn
 // The printing counter stays raised meanwhile. Returns false when there is no such page or nothing fits.
 bool PaintToCanvas(TdtpDocument& document, int pageIndex, QPainter& canvas, const QRect& destRect,
                    const TdtpPaintOptions& options = {});
+// The grid sizes given in pixels refer to when a page is printed: the print quality's resolution
+// (PrinterDpm), or the render resolution the preview caches at when the quality is the device's.
+float PrintGridDpm(const TdtpDocument& document);
+
 // Draws page `pageIndex` at `dpm` device units per millimetre with its top left corner at
 // `origin`, every shape that has a vector form as lines, fills and glyphs and the others as images
-// of their own (print devices: PDF files and printers get sharp, small output). Returns false,
-// drawing nothing, when there is no such page or it has no vector form.
+// of their own (print devices: PDF files, printers and sheet images). Pixel sizes of shapes are
+// pixels of PrintGridDpm(document) scaled onto the device, with symbol edges on device pixels.
+// Returns false, drawing nothing, when there is no such page or it has no vector form.
 bool PaintPageVector(TdtpDocument& document, int pageIndex, QPainter& canvas, QPointF origin, float dpm);
 
 // The same at 150 DPI (5.905512 pixels per mm) whatever options.Dpm says.

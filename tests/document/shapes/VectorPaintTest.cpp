@@ -18,6 +18,10 @@ constexpr QRgb kCanvas = 0xFF336699;
 
 QImage Paint(TdtpDocument& document, bool vector)
 {
+    // Shapes lay out on the print quality's grid; here it is the image's own resolution, as the
+    // bitmap rendering below uses it.
+    document.SetPrintQuality(TdtpPrintQualityType::pqDevice);
+    document.SetRenderDpm(kDpm);
     QImage image(1000, 500, QImage::Format_ARGB32_Premultiplied);
     image.fill(kCanvas);
     QPainter painter(&image);
@@ -83,6 +87,8 @@ TEST(PaintPageVector, PaintsThePaperAndHonoursThePainterOffset)
     TdtpDocument document;
     document.SetPageWidth(30);
     document.SetPageHeight(20);
+    document.SetPrintQuality(TdtpPrintQualityType::pqDevice);
+    document.SetRenderDpm(kDpm);
     AddInk(document, 10, 5, 10, 10);
     QImage image(1000, 500, QImage::Format_ARGB32_Premultiplied);
     image.fill(kCanvas);
