@@ -3,6 +3,7 @@
 #include "data/ArticleBase.h"
 #include "project/BackupFile.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -14,6 +15,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kTableName = "article.dbf";
 constexpr const char* kIndexName = "article.mdx";
+constexpr std::string_view kScratchPrefix = ".tessaly-restore-";
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b)
 {
@@ -42,7 +44,7 @@ class ScratchFolder {
 public:
     explicit ScratchFolder(const fs::path& programFolder)
     {
-        std::string pattern = (programFolder / ".tessaly-restore-XXXXXX").string();
+        std::string pattern = (programFolder / (std::string(kScratchPrefix) + "XXXXXX")).string();
         if (::mkdtemp(pattern.data()) == nullptr)
             throw TableBackupError(BackupFault::NotReplaced,
                 "Cannot create a temporary folder in " + programFolder.string());
@@ -60,6 +62,20 @@ public:
 private:
     fs::path path_;
 };
+
+// Scratch folders of restores that were killed: older than an hour, so a restore running in
+// another process meanwhile keeps its own.
+void RemoveStaleScratchFolders(const fs::path& programFolder)
+{
+    std::error_code error;
+    const auto limit = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (fs::directory_iterator it(programFolder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        std::error_code ignored;
+        if (name.rfind(kScratchPrefix, 0) == 0 && it->is_directory(ignored) && it->last_write_time(ignored) < limit)
+            fs::remove_all(it->path(), ignored);
+    }
+}
 
 void ExtractTableFiles(const std::string& archive, const fs::path& into)
 {
@@ -153,7 +169,9 @@ void SaveTableBackup(ArticleBase& base, const std::string& archive)
 void RestoreTableBackup(ArticleBase& base, const std::string& archive)
 {
     try {
-        const ScratchFolder scratch(fs::path(base.tablePath()).parent_path());
+        const fs::path programFolder = fs::path(base.tablePath()).parent_path();
+        RemoveStaleScratchFolders(programFolder);
+        const ScratchFolder scratch(programFolder);
         ExtractTableFiles(archive, scratch.path());
         CheckRestoredTable(scratch.path());
         SwapIn(base, scratch.path());
