@@ -90,6 +90,20 @@ TEST(OutputMode, FinPaintsWholeDevicePixelsWhereNormaleGoesThroughTheCache)
     }
 }
 
+// A shape far wider than any sheet: its pixel width passes the int range, and the engine's
+// error is kept instead of a layout from a wrapped-round width.
+TEST(OutputMode, BarcodeFarWiderThanAnySheetGivesTheEngineError)
+{
+    auto document = test::LabelDocument(70, 40);
+    auto shape = PlainBarcode();
+    shape->SetBounds(5, 5, 1e9, 8);
+    TdtpBarCodeShape* placed = shape.get();
+    document->Pages(0)->AddChild(std::move(shape));
+    SetPageOutputMode(*document->Pages(0), TBarcodeQuality::Fin);
+    document->RenderPageImage(0, 10);
+    EXPECT_EQ(placed->LastPaintError(), QStringLiteral("TAsBarcode: the barcode is too wide"));
+}
+
 TEST(OutputMode, BarsKeepATenthOfTheWidthAsMarginAndTheTextStaysInside)
 {
     auto document = test::LabelDocument(70, 40);
