@@ -2,6 +2,7 @@
 #include "app/BarcodePanel.h"
 
 #include "labelshapes/BarcodeShape.h"
+#include "lang/CodePage.h"
 #include "values/IntegerText.h"
 #include "values/KeyCompletion.h"
 #include "values/Placeholders.h"
@@ -92,7 +93,9 @@ QString ValidateBarcodeValue(const QString& value, TBarcodeType type)
         return value;
     QString digits = value.trimmed();
     if (type == barcode::bcCodeEAN128C)
-        digits.remove(QChar(0x83));  // function 1 as the Windows-1252 byte 131 reads
+        // Function 1 is the Windows-1252 byte 131: read from a shape it is U+0192, typed it may be
+        // U+0083. Either way it is not a digit that makes the value invalid.
+        digits.remove(QChar(0x83)).remove(QChar(0x192));
     const bool allDigits = std::all_of(digits.begin(), digits.end(),
                                        [](QChar c) { return c >= u'0' && c <= u'9'; });
     const int maxLength = MaxLength(type);
@@ -316,7 +319,8 @@ void BarcodePanel::ApplyToShape(labelshapes::TdtpBarCodeShape& shape)
     engine.SetTyp(type);
     shape.SetText(text);
     shape.SetTextAff(textAff);
-    engine.SetTextFormatA(FFormat->currentText().toStdString());
+    // The engine holds Windows-1252 bytes, as the shape stores them.
+    engine.SetTextFormatA(lang::Utf8ToWindows1252(FFormat->currentText().toStdString()));
     engine.ColorBar = FBarColor;
     if (FShowText->isChecked()) {
         engine.SetShowText(barcode::bcoCode);
@@ -365,7 +369,7 @@ void BarcodePanel::LoadFromShape(const labelshapes::TdtpBarCodeShape& shape)
         record.keyType.clear();
         break;
     }
-    FFormat->setCurrentText(QString::fromStdString(engine.TextFormatA()));
+    FFormat->setCurrentText(QString::fromStdString(lang::Windows1252ToUtf8(engine.TextFormatA())));
     SetBarColor(engine.ColorBar);
     const bool showText = engine.ShowText() != barcode::bcoNone;
     FShowText->setChecked(showText);

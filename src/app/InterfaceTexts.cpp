@@ -6,12 +6,15 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QSignalBlocker>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace tessaly::app {
 namespace {
@@ -90,9 +93,13 @@ void ApplyInterfaceTexts(QWidget* window, const InterfaceTexts& texts)
     }
     for (const auto& binding : lang::InterfaceListBindings()) {
         if (auto* list = window->findChild<QComboBox*>(fromUtf8(binding.objectName))) {
+            // The choice stays where it was: only the wording changes, nothing is written back.
+            const QSignalBlocker quiet(list);
+            const int current = list->currentIndex();
             list->clear();
             for (int n : binding.texts)
                 list->addItem(texts.text(n));
+            list->setCurrentIndex(current < 0 ? 0 : std::min(current, int(list->count()) - 1));
         }
     }
     for (const auto& binding : lang::KeyGeneratorLabelBindings()) {

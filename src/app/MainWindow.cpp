@@ -3,6 +3,8 @@
 #include "app/AboutBox.h"
 #include "app/DatabasePage.h"
 #include "app/DesignTab.h"
+#include "app/DesignWorkspace.h"
+#include "app/ElementPanel.h"
 #include "app/PrintTab.h"
 #include "app/Tfapercupage.h"
 #include "app/Tfparabase.h"
@@ -86,7 +88,10 @@ void TForm1::buildInterface()
             : name == "tabbasedonnees"        ? buildDatabaseTab()
                                               : new QWidget;
         page->setObjectName(QString::fromLatin1(info.name));
-        tabs_->addTab(page, QString::fromUtf8(info.caption));
+        const int index = tabs_->addTab(page, QString::fromUtf8(info.caption));
+        // The export tab has nothing to offer yet: it stays out of sight instead of empty.
+        if (name == "Tabexportation")
+            tabs_->setTabVisible(index, false);
     }
     layout->addWidget(tabs_, 1);
     setCentralWidget(central);
@@ -170,7 +175,12 @@ QWidget* TForm1::buildDesignTab()
     auto* page = new QWidget;
     auto* layout = new QHBoxLayout(page);
     designTab_ = new DesignTab([this](int n) { return UIText(n); }, page);
+    DesignWorkspace::Hooks hooks;
+    hooks.text = [this](int n) { return UIText(n); };
+    hooks.inches = [this] { return sheet_->displayUnit() == sheet::Unit::Inch; };
+    design_ = std::make_unique<DesignWorkspace>(*designTab_, page, std::move(hooks));
     auto* side = new QVBoxLayout;
+    side->addWidget(design_->elementPanel());
     side->addWidget(sheet_->formatGroup());
     side->addStretch(1);
     layout->addLayout(side);
@@ -448,6 +458,8 @@ void TForm1::SetDesignEnabled(bool enabled)
     if (datamatrix && (datamatrix->isVisibleTo(this) || enabled))
         datamatrix->setEnabled(enabled);
     Fdocument().SetReadOnly(!enabled);
+    if (design_)
+        design_->SetDesignEnabled(enabled);
 }
 
 QString TForm1::UIText(int n) const

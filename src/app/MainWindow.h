@@ -27,6 +27,7 @@ namespace tessaly::app {
 
 class DatabasePage;
 class DesignTab;
+class DesignWorkspace;
 class PrintTab;
 class ProjectCommands;
 class SheetFields;
@@ -61,6 +62,7 @@ public:
     data::ArticleBase& articleBase() { return *base_; }
     DatabasePage* databasePage() const { return databasePage_; }
     DesignTab* designTab() const { return designTab_; }
+    DesignWorkspace* design() const { return design_.get(); }
     SheetFields* sheetFields() const { return sheet_; }
     PrintTab* printTab() const { return printTab_; }
     ProjectCommands& projects() { return *projects_; }
@@ -129,6 +131,7 @@ private:
     Tfimportcsv* importDialog_ = nullptr;
     SheetFields* sheet_ = nullptr;
     DesignTab* designTab_ = nullptr;
+    std::unique_ptr<DesignWorkspace> design_;
     PrintTab* printTab_ = nullptr;
     std::unique_ptr<ProjectCommands> projects_;
 };

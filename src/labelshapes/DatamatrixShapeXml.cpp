@@ -55,6 +55,9 @@ void TdtpBDatamatrixShape::SaveToXml(pugi::xml_node& node) const
     WriteValueType(node, FSource);
     WriteString(node, "FTextAff", FTextAff, QString());
     WriteSpecialSettings(node, FSource.special);
+    // Kept with the shape so that printed copies decode "~1" and "~d065" as the screen shows them;
+    // written only when on, so shapes without it store exactly what they always did.
+    WriteBool(node, "ProcessTilde", FEncoder.ProcessTilde(), false);
 }
 
 void TdtpBDatamatrixShape::LoadFromXml(const pugi::xml_node& node)
@@ -79,6 +82,7 @@ void TdtpBDatamatrixShape::LoadFromXml(const pugi::xml_node& node)
     ReadValueType(node, FSource);
     FTextAff = ReadString(node, "FTextAff");
     ReadSpecialSettings(node, FSource.special);
+    FEncoder.setProcessTilde(ReadBool(node, "ProcessTilde", false));
     FEncoder.setRebuild(true);
     InvalidateCache();
 }

@@ -172,8 +172,15 @@ constexpr InterfaceTextBinding kTextBindings[] = {
 
 constexpr std::array<int, 3> kAlignmentItems = {180, 181, 182}; // left, right, centre
 
+constexpr std::array<int, 2> kSpecialKindItems = {235, 236}; // date and time, counter
+constexpr std::array<int, 6> kTextPositionItems = {134, 135, 136, 137, 138, 139};
+
 constexpr InterfaceListBinding kListBindings[] = {
     {"Combalignetexte", kAlignmentItems},
+    {"cbtextetypespecial", kSpecialKindItems},
+    {"cbdatatypespecial", kSpecialKindItems},
+    {"combtypespecialcodebarre", kSpecialKindItems},
+    {"combpositiontexte", kTextPositionItems},
 };
 
 constexpr GridTitleBinding kGridTitles[] = {

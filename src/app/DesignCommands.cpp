@@ -1,0 +1,192 @@
+// The design tab's tools and pop-up menu.
+#include "app/DesignCommands.h"
+
+#include "app/DesignTab.h"
+#include "labelshapes/BarcodeShape.h"
+#include "labelshapes/DatamatrixShape.h"
+#include "labelshapes/ExtendedTextShape.h"
+#include "view/ViewEditing.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QToolButton>
+
+namespace tessaly::app {
+namespace {
+
+constexpr int kEditHintText = 67;  // "Double clic pour éditer la zone"
+
+}  // namespace
+
+DesignCommands::DesignCommands(DesignTab& tab, std::function<QString(int)> text)
+    : QObject(&tab), FTab(tab), FText(std::move(text))
+{
+    auto* bar = static_cast<QHBoxLayout*>(FTab.ZoomBar()->layout());
+    const int at = bar->count() - 1;  // before the stretch
+    QToolButton* textTool = AddTool("spTexte", QStringLiteral("T"), &DesignCommands::InsertText);
+    FTextKinds = new QMenu(textTool);
+    FTextKinds->setObjectName(QStringLiteral("PopupTexte"));
+    QAction* normal = FTextKinds->addAction(QStringLiteral("Normal"), this, &DesignCommands::InsertText);
+    normal->setObjectName(QStringLiteral("mmenutextenormal"));
+    for (const char* later : {"mmenutextecourbe", "mmenuMultiligne1"}) {
+        QAction* kind = FTextKinds->addAction(QString::fromLatin1(later == std::string_view("mmenutextecourbe") ? "Courbe" : "Multiligne"));
+        kind->setObjectName(QString::fromLatin1(later));
+        kind->setEnabled(false);  // curved and multi-line texts are not built yet
+    }
+    textTool->setMenu(FTextKinds);
+    textTool->setPopupMode(QToolButton::MenuButtonPopup);
+    const QList<QToolButton*> tools{
+        textTool,
+        AddTool("SpLigne", QStringLiteral("\u2571"), &DesignCommands::InsertLine),
+        AddTool("SpCadre", QStringLiteral("\u25AD"), &DesignCommands::InsertFrame),
+        AddTool("Spimageetendu", QStringLiteral("\u25A3"), nullptr),
+        AddTool("spcodebarre", QStringLiteral("\u2016\u2016"), &DesignCommands::InsertBarcode),
+        AddTool("spdatamatrix", QStringLiteral("\u2637"), &DesignCommands::InsertDatamatrix),
+        AddTool("sppremierplan", QStringLiteral("\u2B71"), nullptr),
+        AddTool("sparriereplan", QStringLiteral("\u2B73"), nullptr),
+    };
+    for (int i = 0; i < tools.size(); ++i)
+        bar->insertWidget(at + i, tools[i]);
+    bar->insertSpacing(at + int(tools.size()), 12);
+    BuildPopupMenu();
+    SetDesignEnabled(true);
+}
+
+DesignCommands::~DesignCommands() = default;
+
+QToolButton* DesignCommands::AddTool(const char* name, const QString& symbol, void (DesignCommands::*command)())
+{
+    auto* button = new QToolButton(FTab.ZoomBar());
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(symbol);
+    button->setAutoRaise(true);
+    button->setMinimumSize(24, 24);
+    if (command)
+        connect(button, &QToolButton::clicked, this, command);
+    return button;
+}
+
+void DesignCommands::BuildPopupMenu()
+{
+    view::TdtpDocumentView* view = FTab.Fdocument();
+    FPopup = new QMenu(&FTab);
+    FPopup->setObjectName(QStringLiteral("PopupMenu1"));
+    const auto add = [this](const char* name, const QString& caption, auto slot) {
+        QAction* action = FPopup->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    const auto document = [view]() -> document::TdtpDocument& { return view->Document(); };
+    FForward = add("mmettreanvantplan", FText ? FText(40) : QString(), [document] { document().BringSelectionForward(); });
+    FBackward = add("mmettreenarriereplan", FText ? FText(39) : QString(), [document] { document().SendSelectionBackward(); });
+    FSeparator = FPopup->addSeparator();
+    FSeparator->setObjectName(QStringLiteral("mb1"));
+    add("msupprimerelement", FText ? FText(218) : QString(),
+        [view] { view->EditingInteraction().Editing().DeleteSelection(); });
+    FPopup->addSeparator();
+    add("mzoomplus", FText ? FText(41) : QString(), [view] { view->ZoomIn(); });
+    add("mzoommoins", FText ? FText(44) : QString(), [view] { view->ZoomOut(); });
+    add("mzoompleinepage", FText ? FText(45) : QString(), [view] { view->ZoomToPage(); });
+    for (QAction* zOrder : {FForward, FBackward})
+        connect(zOrder, &QAction::triggered, view->viewport(), qOverload<>(&QWidget::update));
+    const auto zOrderButton = [this](const char* name, QAction* action) {
+        if (auto* button = FTab.ZoomBar()->findChild<QToolButton*>(QLatin1String(name)))
+            connect(button, &QToolButton::clicked, action, &QAction::trigger);
+    };
+    zOrderButton("sppremierplan", FForward);
+    zOrderButton("sparriereplan", FBackward);
+    view->viewport()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view->viewport(), &QWidget::customContextMenuRequested, this,
+            [this, view](const QPoint& at) { ShowPopupMenu(view->viewport()->mapToGlobal(at)); });
+}
+
+void DesignCommands::ShowPopupMenu(const QPoint& globalPosition)
+{
+    const document::TdtpDocument& document = FTab.Fdocument()->Document();
+    const document::TdtpShape* focused = document.FocusedShape();
+    const bool selected = focused && focused->Selected();
+    FForward->setVisible(selected);
+    FBackward->setVisible(selected);
+    FSeparator->setVisible(selected);
+    if (!globalPosition.isNull())
+        FPopup->popup(globalPosition);
+}
+
+void DesignCommands::SetDesignEnabled(bool enabled)
+{
+    FEnabled = enabled;
+    for (const char* name : {"spTexte", "spcodebarre", "spdatamatrix", "sppremierplan", "sparriereplan"})
+        if (auto* button = FTab.ZoomBar()->findChild<QToolButton*>(QLatin1String(name)))
+            button->setEnabled(enabled);
+    const auto tool = [this](const char* name, bool available) {
+        if (auto* button = FTab.ZoomBar()->findChild<QToolButton*>(QLatin1String(name)))
+            button->setEnabled(FEnabled && available);
+    };
+    tool("SpLigne", bool(newLine));
+    tool("SpCadre", bool(newFrame));
+    tool("Spimageetendu", false);  // pictures are not built yet
+    FForward->setEnabled(enabled);
+    FBackward->setEnabled(enabled);
+    if (QAction* erase = FPopup->findChild<QAction*>(QStringLiteral("msupprimerelement")))
+        erase->setEnabled(enabled);
+}
+
+void DesignCommands::Insert(std::unique_ptr<document::TdtpShape> shape, bool byDrag)
+{
+    if (!FEnabled || !shape || FTab.Fdocument()->Document().ReadOnly())
+        return;
+    if (showPageFor)
+        showPageFor(*shape);
+    document::TdtpInteraction& editing = FTab.Fdocument()->EditingInteraction().Editing();
+    try {
+        if (byDrag)
+            editing.InsertShapeByDrag(std::move(shape));
+        else
+            editing.InsertShapeByClick(std::move(shape));
+    } catch (const document::DocumentError&) {
+        QApplication::beep();  // refused while the label is loading, saving or printing
+    }
+    FTab.Fdocument()->setFocus();
+}
+
+void DesignCommands::InsertText()
+{
+    auto shape = std::make_unique<labelshapes::TdtpTexteetenduShape>();
+    values::ValueSource source;
+    source.valueType = int(values::ValueType::Fixed);
+    shape->SetSource(source);
+    shape->SetAutoSize(true);
+    shape->SetText(QStringLiteral("Text"));
+    shape->SetName(FText ? FText(kEditHintText) : QString());
+    Insert(std::move(shape), false);
+}
+
+void DesignCommands::InsertLine()
+{
+    if (newLine)
+        Insert(newLine(), true);
+}
+
+void DesignCommands::InsertFrame()
+{
+    if (newFrame)
+        Insert(newFrame(), true);
+}
+
+void DesignCommands::InsertBarcode()
+{
+    auto shape = std::make_unique<labelshapes::TdtpBarCodeShape>();
+    shape->SetInsertionDefaults();
+    Insert(std::move(shape), true);
+}
+
+void DesignCommands::InsertDatamatrix()
+{
+    auto shape = std::make_unique<labelshapes::TdtpBDatamatrixShape>();
+    shape->SetInsertionDefaults();
+    Insert(std::move(shape), true);
+}
+
+}  // namespace tessaly::app

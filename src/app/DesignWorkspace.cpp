@@ -1,0 +1,63 @@
+// The design tab's parts wired together.
+#include "app/DesignWorkspace.h"
+
+#include "app/DesignCommands.h"
+#include "app/DesignTab.h"
+#include "app/ElementPanel.h"
+#include "app/Tfparaspecial.h"
+#include "app/Tfparazone.h"
+#include "labelshapes/BarcodeShape.h"
+#include "view/ViewEditing.h"
+
+namespace tessaly::app {
+
+DesignWorkspace::DesignWorkspace(DesignTab& designTab, QWidget* panelParent, Hooks hooks)
+    : FTab(designTab), FHooks(std::move(hooks))
+{
+    ElementPanel::Services services;
+    services.text = FHooks.text;
+    services.document = [this]() -> document::TdtpDocument& { return FTab.Fdocument()->Document(); };
+    services.inches = FHooks.inches;
+    services.modified = FHooks.modified;
+    services.records = &FRecords;
+    services.calculator = &FCalculator;
+    const auto barcodeType = [this] {
+        const auto* shape = dynamic_cast<const labelshapes::TdtpBarCodeShape*>(FPanel->SelectedElement());
+        return shape ? shape->Barcode().Typ() : barcode::TBarcodeType{};
+    };
+    services.fieldDialog = [this, barcodeType](values::PanelKind kind) {
+        RunFieldDialog(FPanel, FHooks.text, FRecords, kind, barcodeType());
+    };
+    services.specialDialog = [this, barcodeType](values::PanelKind kind) {
+        RunSpecialDialog(FPanel, FHooks.text, FRecords, FCalculator, kind, barcodeType());
+    };
+    FPanel = new ElementPanel(std::move(services), panelParent);
+    FCommands = new DesignCommands(FTab, FHooks.text);
+    ConnectDocumentEvents();
+}
+
+DesignWorkspace::~DesignWorkspace() = default;
+
+void DesignWorkspace::SetDesignEnabled(bool enabled) { FCommands->SetDesignEnabled(enabled); }
+
+void DesignWorkspace::ConnectDocumentEvents()
+{
+    document::TdtpDocument& document = FTab.Fdocument()->Document();
+    const auto reload = [this] { FPanel->LoadElementPanel(); };
+    document.OnSelectionChanged = [reload](document::TdtpDocument*) { reload(); };
+    document.OnFocusShape = [reload](document::TdtpDocument*, document::TdtpShape* shape) {
+        if (shape)
+            reload();
+    };
+    document.OnShapeChanged = [this, reload](document::TdtpDocument*, document::TdtpShape*) {
+        reload();
+        if (FHooks.modified)
+            FHooks.modified();
+    };
+    document.OnShapeInsertClosed = [](document::TdtpDocument* sender, document::TdtpShape* shape) {
+        sender->SetFocusedShape(shape);
+    };
+    document.OnShapeListChanged = [reload](document::TdtpDocument*) { reload(); };
+}
+
+}  // namespace tessaly::app

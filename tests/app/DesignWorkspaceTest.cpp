@@ -1,0 +1,189 @@
+// The design tab as a user drives it: insertion tools, the element panel following the selection,
+// the common block writing back only what was typed, the barcode and DataMatrix pages keeping
+// function 1, the display mask and tilde processing, the design lock and the pop-up menu.
+#include "app/DatamatrixPage.h"
+#include "app/DesignCommands.h"
+#include "app/DesignTab.h"
+#include "app/DesignWorkspace.h"
+#include "app/ElementPanel.h"
+#include "app/MainWindow.h"
+#include "app/SheetFields.h"
+#include "app/TempFolder.h"
+#include "document/core/Document.h"
+#include "labelshapes/BarcodeShape.h"
+#include "labelshapes/DatamatrixShape.h"
+#include "labelshapes/ExtendedTextShape.h"
+#include "view/ViewEditing.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace tessaly::app {
+namespace {
+
+using document::TdtpShape;
+
+class DesignWorkspaceTest : public ::testing::Test {
+protected:
+    DesignWorkspaceTest() : window(folder.path())
+    {
+        window.showWarning = [](const QString&, const QString&) {};
+        window.resize(1280, 800);
+        window.RunStartup();
+        window.show();
+        view = window.designTab()->Fdocument();
+        view->SetScreenDpm(4);
+    }
+    document::TdtpDocument& Doc() { return view->Document(); }
+    QPoint Px(double x, double y) { return Doc().DocToScreen(Doc().CurrentPage()->LocalToDoc({x, y})); }
+    void Mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+    {
+        QWidget* port = view->viewport();
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(at), QPointF(port->mapToGlobal(at)), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(port, &event);
+    }
+    void Drag(QPoint from, QPoint to)
+    {
+        Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, to, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    }
+    void Tool(const char* name) { QTest::mouseClick(window.findChild<QToolButton*>(QLatin1String(name)), Qt::LeftButton); }
+    template <class T>
+    T* Find(const char* name) { return window.findChild<T*>(QLatin1String(name)); }
+    QString CurrentPage() { return Find<QTabWidget>("pagecontrolcarshape")->currentWidget()->objectName(); }
+    TdtpShape* Last() { return Doc().Shapes(Doc().ShapeCount() - 1); }
+    void Leave(const char* name, const QString& text)
+    {
+        auto* edit = Find<QLineEdit>(name);
+        edit->setText(text);
+        emit edit->editingFinished();
+    }
+
+    TempFolder folder;
+    TForm1 window;
+    view::TdtpDocumentView* view = nullptr;
+};
+
+TEST_F(DesignWorkspaceTest, EachToolInsertsItsShapeAndThePanelShowsItsPage)
+{
+    const int before = Doc().ShapeCount();
+    EXPECT_FALSE(Find<QWidget>("panelcarshape")->isVisible());
+    Tool("spTexte");
+    Mouse(QEvent::MouseButtonPress, Px(5, 5), Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, Px(5, 5), Qt::NoButton);
+    ASSERT_EQ(Doc().ShapeCount(), before + 1);
+    auto* text = dynamic_cast<labelshapes::TdtpTexteetenduShape*>(Last());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->Text(), QStringLiteral("Text"));
+    EXPECT_TRUE(Find<QWidget>("panelcarshape")->isVisible());
+    EXPECT_EQ(CurrentPage(), QStringLiteral("tabdttext"));
+    Find<QLineEdit>("edvaleurtexte")->setText(QStringLiteral("Prix"));
+    EXPECT_EQ(text->Text(), QStringLiteral("Prix"));
+
+    Tool("spcodebarre");
+    Drag(Px(5, 20), Px(45, 35));
+    ASSERT_TRUE(dynamic_cast<labelshapes::TdtpBarCodeShape*>(Last()));
+    EXPECT_EQ(CurrentPage(), QStringLiteral("tabcb"));
+    EXPECT_NEAR(Last()->DocWidth(), 40, 0.3);
+
+    Tool("spdatamatrix");
+    Drag(Px(50, 20), Px(60, 30));
+    auto* matrix = dynamic_cast<labelshapes::TdtpBDatamatrixShape*>(Last());
+    ASSERT_TRUE(matrix);
+    EXPECT_EQ(CurrentPage(), QStringLiteral("tabdtdatamatrix"));
+    EXPECT_EQ(matrix->Code(), QStringLiteral("1234567890"));
+    EXPECT_EQ(Doc().ShapeCount(), before + 3);
+
+    Doc().ClearSelection();  // nothing selected: the panel hides
+    EXPECT_FALSE(Find<QWidget>("panelcarshape")->isVisible());
+}
+
+TEST_F(DesignWorkspaceTest, CommonBlockWritesBackOnlyTheFieldTyped)
+{
+    auto owned = std::make_unique<document::TdtpShape>();
+    owned->SetBounds(25.4f, 10, 72, 20);
+    TdtpShape* shape = owned.get();
+    Doc().AddShape(std::move(owned));
+    Doc().SetFocusedShape(shape);
+    shape->SetSelected(true);
+    EXPECT_EQ(Find<QLineEdit>("eshapex")->text(), QStringLiteral("25.40"));
+    Find<QRadioButton>("raunitinch")->click();  // inches
+    window.design()->elementPanel()->LoadElementPanel();
+    EXPECT_EQ(Find<QLineEdit>("eshapex")->text(), QStringLiteral("1.00"));
+    EXPECT_EQ(Find<QLineEdit>("eshapexx")->text(), QStringLiteral("2.83"));
+    Leave("eshapex", QStringLiteral("2"));
+    EXPECT_NEAR(shape->DocLeft(), 50.8, 1e-4);
+    EXPECT_EQ(shape->DocWidth(), 72.0f);  // not 71.882 from its shown "2.83"
+    EXPECT_EQ(shape->DocHeight(), 20.0f);
+    Leave("eshapey", QStringLiteral("word"));
+    EXPECT_EQ(Find<QLineEdit>("eshapey")->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(shape->DocTop(), 0.0f);
+    auto* angle = Find<QComboBox>("eshapeorientation");
+    angle->setCurrentText(QStringLiteral("-90"));
+    emit angle->lineEdit()->editingFinished();
+    EXPECT_EQ(shape->DocAngle(), 270.0f);
+    EXPECT_NEAR(shape->DocLeft(), 50.8, 1e-4);
+}
+
+TEST_F(DesignWorkspaceTest, BarcodePageKeepsFunctionOneAndTheMaskInWindows1252)
+{
+    auto owned = std::make_unique<labelshapes::TdtpBarCodeShape>();
+    owned->SetInsertionDefaults();
+    owned->SetBounds(5, 5, 60, 20);
+    owned->Barcode().SetTyp(barcode::bcCodeEAN128C);
+    owned->SetText(QStringLiteral("\u0192") + QStringLiteral("0101234567890128"));  // FNC1 as stored
+    auto* shape = owned.get();
+    Doc().AddShape(std::move(owned));
+    Doc().SetFocusedShape(shape);
+    shape->SetSelected(true);
+    ASSERT_EQ(CurrentPage(), QStringLiteral("tabcb"));
+    Find<QComboBox>("combformatcodebarre")->setCurrentText(QStringLiteral("N° (??)"));
+    EXPECT_EQ(shape->Text(), QStringLiteral("\u0192") + QStringLiteral("0101234567890128"));
+    EXPECT_EQ(shape->Barcode().TextFormatA(), std::string("N\xB0 (?\?)"));
+    window.design()->elementPanel()->LoadElementPanel();
+    EXPECT_EQ(Find<QComboBox>("combformatcodebarre")->currentText(), QStringLiteral("N° (??)"));
+}
+
+TEST_F(DesignWorkspaceTest, DatamatrixPageTurnsTildeOnAndTheShapeKeepsIt)
+{
+    Tool("spdatamatrix");
+    Drag(Px(50, 20), Px(60, 30));
+    auto* matrix = dynamic_cast<labelshapes::TdtpBDatamatrixShape*>(Last());
+    ASSERT_TRUE(matrix);
+    Find<QLineEdit>("edvaleurdata")->setText(QStringLiteral("~10101234567890128"));
+    EXPECT_TRUE(matrix->Encoder().ProcessTilde());
+    labelshapes::TdtpBDatamatrixShape copy;
+    copy.LoadShapeFromString(matrix->SaveShapeToString());
+    EXPECT_TRUE(copy.Encoder().ProcessTilde());  // printed copies encode what the screen shows
+    EXPECT_EQ(copy.Code(), QStringLiteral("~10101234567890128"));
+}
+
+TEST_F(DesignWorkspaceTest, DesignLockDisablesTheToolsAndPopupHidesZOrderWithoutSelection)
+{
+    window.SetDesignEnabled(false);
+    for (const char* name : {"spTexte", "SpLigne", "SpCadre", "spcodebarre", "spdatamatrix", "sppremierplan"})
+        EXPECT_FALSE(Find<QToolButton>(name)->isEnabled()) << name;
+    window.SetDesignEnabled(true);
+    EXPECT_TRUE(Find<QToolButton>("spcodebarre")->isEnabled());
+    DesignCommands* commands = window.design()->commands();
+    Doc().ClearSelection();
+    commands->ShowPopupMenu(QPoint());
+    QMenu* menu = commands->PopupMenu();
+    EXPECT_FALSE(menu->findChild<QAction*>(QStringLiteral("mmettreanvantplan"))->isVisible());
+    EXPECT_TRUE(menu->findChild<QAction*>(QStringLiteral("msupprimerelement"))->isVisible());
+    EXPECT_TRUE(menu->findChild<QAction*>(QStringLiteral("mzoomplus"))->isVisible());
+}
+
+}  // namespace
+}  // namespace tessaly::app
