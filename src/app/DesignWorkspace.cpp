@@ -7,6 +7,7 @@
 #include "app/Tfparaspecial.h"
 #include "app/Tfparazone.h"
 #include "labelshapes/BarcodeShape.h"
+#include "labelshapes/DatamatrixShape.h"
 #include "view/ViewEditing.h"
 
 namespace tessaly::app {
@@ -34,11 +35,33 @@ DesignWorkspace::DesignWorkspace(DesignTab& designTab, QWidget* panelParent, Hoo
     FPanel = new ElementPanel(std::move(services), panelParent);
     FCommands = new DesignCommands(FTab, FHooks.text);
     ConnectDocumentEvents();
+    QObject::connect(&FErrorTimer, &QTimer::timeout, [this] { ReportPaintErrors(); });
+    FErrorTimer.start(250);
 }
 
 DesignWorkspace::~DesignWorkspace() = default;
 
 void DesignWorkspace::SetDesignEnabled(bool enabled) { FCommands->SetDesignEnabled(enabled); }
+
+void DesignWorkspace::ReportPaintErrors()
+{
+    const document::TdtpDocument& document = FTab.Fdocument()->Document();
+    for (int i = 0; i < document.ShapeCount(); ++i) {
+        const auto* shape = dynamic_cast<const labelshapes::TdtpCodeShape*>(document.Shapes(i));
+        if (!shape || shape->LastPaintError().isEmpty())
+            continue;
+        const auto* matrix = dynamic_cast<const labelshapes::TdtpBDatamatrixShape*>(shape);
+        const QString value = matrix ? matrix->Code() : static_cast<const labelshapes::TdtpBarCodeShape*>(shape)->Text();
+        const QString key = QString::number(quintptr(shape)) + QLatin1Char('|') + value + QLatin1Char('|') + shape->LastPaintError();
+        if (FReportedErrors.contains(key))
+            continue;
+        FReportedErrors.insert(key);
+        const QString text = matrix ? labelshapes::kDatamatrixPaintError + QLatin1Char('\n') + shape->LastPaintError()
+                                    : shape->LastPaintError();
+        if (FHooks.warn)
+            FHooks.warn(labelshapes::kDatamatrixPaintErrorCaption, text);
+    }
+}
 
 void DesignWorkspace::ConnectDocumentEvents()
 {

@@ -5,6 +5,8 @@
 #include "values/SpecialValueCalculator.h"
 #include "values/ValueDialogs.h"
 
+#include <QSet>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -22,6 +24,7 @@ public:
         std::function<QString(int)> text;
         std::function<bool()> inches;
         std::function<void()> modified;  // an edit changed the label (the project is modified)
+        std::function<void(const QString& caption, const QString& text)> warn;
     };
 
     // `designTab` shows the label; the element panel is made with `panelParent`.
@@ -33,6 +36,10 @@ public:
     values::ValueSettingsRecords& records() { return FRecords; }
     void SetDesignEnabled(bool enabled);
 
+    // Shows the error box of every symbol on the label that could not be drawn, once per shape
+    // and value (the screen repaints often; one box is enough).
+    void ReportPaintErrors();
+
 private:
     void ConnectDocumentEvents();
 
@@ -42,6 +49,8 @@ private:
     values::Tvaleurspeciale FCalculator;
     ElementPanel* FPanel = nullptr;
     DesignCommands* FCommands = nullptr;
+    QSet<QString> FReportedErrors;
+    QTimer FErrorTimer;
 };
 
 }  // namespace tessaly::app

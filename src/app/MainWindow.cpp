@@ -178,6 +178,10 @@ QWidget* TForm1::buildDesignTab()
     DesignWorkspace::Hooks hooks;
     hooks.text = [this](int n) { return UIText(n); };
     hooks.inches = [this] { return sheet_->displayUnit() == sheet::Unit::Inch; };
+    hooks.warn = [this](const QString& caption, const QString& text) {
+        if (showWarning)
+            showWarning(caption, text);
+    };
     design_ = std::make_unique<DesignWorkspace>(*designTab_, page, std::move(hooks));
     auto* side = new QVBoxLayout;
     side->addWidget(design_->elementPanel());

@@ -14,6 +14,7 @@
 #include "labelshapes/DatamatrixShape.h"
 #include "labelshapes/ExtendedTextShape.h"
 #include "view/ViewEditing.h"
+#include "datamatrix/SymbolTable.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -35,7 +36,7 @@ class DesignWorkspaceTest : public ::testing::Test {
 protected:
     DesignWorkspaceTest() : window(folder.path())
     {
-        window.showWarning = [](const QString&, const QString&) {};
+        window.showWarning = [this](const QString& caption, const QString& text) { warnings << caption + ": " + text; };
         window.resize(1280, 800);
         window.RunStartup();
         window.show();
@@ -73,6 +74,7 @@ protected:
     TempFolder folder;
     TForm1 window;
     view::TdtpDocumentView* view = nullptr;
+    QStringList warnings;
 };
 
 TEST_F(DesignWorkspaceTest, EachToolInsertsItsShapeAndThePanelShowsItsPage)
@@ -183,6 +185,29 @@ TEST_F(DesignWorkspaceTest, DesignLockDisablesTheToolsAndPopupHidesZOrderWithout
     EXPECT_FALSE(menu->findChild<QAction*>(QStringLiteral("mmettreanvantplan"))->isVisible());
     EXPECT_TRUE(menu->findChild<QAction*>(QStringLiteral("msupprimerelement"))->isVisible());
     EXPECT_TRUE(menu->findChild<QAction*>(QStringLiteral("mzoomplus"))->isVisible());
+}
+
+TEST_F(DesignWorkspaceTest, ASymbolThatCannotBeDrawnWarnsOncePerShapeAndValue)
+{
+    auto owned = std::make_unique<labelshapes::TdtpBDatamatrixShape>();
+    owned->SetInsertionDefaults();
+    owned->SetBounds(5, 5, 20, 20);
+    owned->Encoder().setPreferredFormat(datamatrix::TFormat::C10X10);
+    owned->Encoder().setEncoding(datamatrix::TEncoding::E_ASCII);
+    auto* matrix = owned.get();
+    Doc().AddShape(std::move(owned));
+    matrix->SetCode(QString(3000, QLatin1Char('A')));  // more than any symbol holds
+    const QRect client = view->viewport()->rect();
+    for (int paint = 0; paint < 3; ++paint) {
+        view->RenderViewport(client);
+        window.design()->ReportPaintErrors();
+    }
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("Erreur TdtpBDatamatrixShape.Paint")));
+    matrix->SetCode(QString(3001, QLatin1Char('A')));
+    view->RenderViewport(client);
+    window.design()->ReportPaintErrors();
+    EXPECT_EQ(warnings.size(), 2);
 }
 
 }  // namespace
