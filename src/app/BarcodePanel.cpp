@@ -11,6 +11,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFontDialog>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace tessaly::app {
 
@@ -178,6 +180,8 @@ void BarcodePanel::BuildControls()
     form->addRow(FFont);
     form->addRow(FTextColorButton);
     form->addRow(FFontSize);
+    FFontButton = NewButton(this, "btpolicecodebarre", FText(30) + QStringLiteral("..."));
+    form->addRow(FFontButton);
     layout->addLayout(form);
     SetBarColor(0);
     SetTextColor(0);
@@ -212,6 +216,7 @@ void BarcodePanel::BuildControls()
         if (chosen.isValid())
             SetTextColor(std::uint32_t(chosen.red() | chosen.green() << 8 | chosen.blue() << 16));
     });
+    connect(FFontButton, &QPushButton::clicked, this, &BarcodePanel::ChooseFont);
     connect(fieldButton, &QPushButton::clicked, this, [this] {
         if (OnFieldDialog)
             OnFieldDialog();
@@ -238,8 +243,28 @@ void BarcodePanel::SetTextColor(std::uint32_t colour)
     ControlChanged();
 }
 
+void BarcodePanel::ChooseFont()
+{
+    if (!FShape)
+        return;
+    // Opens on the text font of the barcode and applies the choice to it directly.
+    const barcode::TFontSpec current = FShape->Barcode().ShowTextFont();
+    QFont initial(QString::fromStdString(current.Name));
+    initial.setPointSize(std::max(1, current.Size()));
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, initial, this);
+    if (!ok)
+        return;
+    const bool wasBusy = std::exchange(FBusy, true);
+    FFont->setCurrentText(chosen.family());
+    FFontSize->setCurrentText(QString::number(chosen.pointSize() > 0 ? chosen.pointSize() : current.Size()));
+    FBusy = wasBusy;
+    ControlChanged();
+}
+
 void BarcodePanel::ShowTextOptions(bool visible)
 {
+    FFontButton->setVisible(visible);
     FPosition->setVisible(visible);
     FFont->setVisible(visible);
     FTextColorButton->setVisible(visible);

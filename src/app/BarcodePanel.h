@@ -63,6 +63,7 @@ private:
     void ControlChanged();
     void TypeChosen();
     void ShowTextOptions(bool visible);
+    void ChooseFont();  // the font button: the font dialog on the barcode's text font
     barcode::TBarcodeType ChosenType() const;
 
     std::function<QString(int)> FText;
@@ -85,6 +86,7 @@ private:
     QComboBox* FFont = nullptr;          // combfontetexte
     QPushButton* FTextColorButton = nullptr;  // btcouleurtexte
     QComboBox* FFontSize = nullptr;      // combtaillefonte
+    QPushButton* FFontButton = nullptr;  // btpolicecodebarre
 };
 
 } // namespace tessaly::app
