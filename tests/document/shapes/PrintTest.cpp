@@ -3,6 +3,7 @@
 #include "ShapesTestSupport.h"
 
 #include "document/shapes/DocumentPainter.h"
+#include "document/shapes/RectangleShapes.h"
 
 #include <QPageLayout>
 #include <QPrinter>
@@ -88,6 +89,35 @@ TEST_F(PrintTest, FrameAtTenMillimetresLandsAtTenMillimetresFromThePaperCorner)
     const QRect second = InkBox(page.copy(QRect(half, page.size() - QSize(half.x(), half.y()))), IsInk).translated(half);
     EXPECT_NEAR(second.left(), 70 * kPixelsPerMm300, 1.0);
     EXPECT_NEAR(second.bottom() + 1, 45 * kPixelsPerMm300, 1.5);
+}
+
+TEST_F(PrintTest, HalfMillimetreFrameStaysSharpAndInPlace)
+{
+    TdtpDocument document;
+    document.SetPrintQuality(TdtpPrintQualityType::pqMedium);
+    document.SetPageWidth(100);
+    document.SetPageHeight(60);
+    auto frame = std::make_unique<TdtpRectangleShape>();
+    frame->SetBounds(10, 10, 40, 30);
+    frame->SetUseFill(false);
+    frame->SetOutlineWidth(0.5f);
+    document.AddShape(std::move(frame));
+    const std::vector<QImage> pages = Rasterise(Print(document, {100, 60}, {}), dir);
+    ASSERT_EQ(pages.size(), 1u);
+    // The outline runs from 9.75 to 10.25 mm on the left and top, to 50.25 and 40.25 mm outside.
+    const QRect ink = InkBox(pages[0], IsInk);
+    EXPECT_NEAR(ink.left(), 9.75 * kPixelsPerMm300, 1);
+    EXPECT_NEAR(ink.top(), 9.75 * kPixelsPerMm300, 1);
+    EXPECT_NEAR(ink.right() + 1, 50.25 * kPixelsPerMm300, 1);
+    EXPECT_NEAR(ink.bottom() + 1, 40.25 * kPixelsPerMm300, 1.5);  // the paper is whole points high
+    // Sharp: across the left side the row goes from paper to ink within one pixel on each edge.
+    const int row = int(25 * kPixelsPerMm300);
+    int grey = 0;
+    for (int x = ink.left() - 3; x < ink.left() + 12; ++x) {
+        const int g = qGray(pages[0].pixel(x, row));
+        grey += g > 40 && g < 215;
+    }
+    EXPECT_LE(grey, 2);
 }
 
 TEST_F(PrintTest, EveryPageIsOnePrinterPageAndLandscapePagesAreTurned)
