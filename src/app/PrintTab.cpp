@@ -131,6 +131,33 @@ QComboBox* FieldNumberList(const char* objectName)
     return list;
 }
 
+// Texts of the message after a run some of whose labels went out without a symbol.
+constexpr int kInformationText = 259;
+constexpr int kFailuresText = 284;
+constexpr int kFailureLineText = 285;
+constexpr int kMoreFailuresText = 286;
+constexpr int kUnknownContentText = 287;
+constexpr std::size_t kListedFailures = 20;
+
+// The labels that went out without a symbol, the first kListedFailures of them one a line, then
+// how many more.
+QString PaintFailureMessage(const std::vector<print::LabelFailure>& failures, const std::function<QString(int)>& text)
+{
+    QString message = text(kFailuresText);
+    const std::size_t listed = std::min(failures.size(), kListedFailures);
+    for (std::size_t i = 0; i < listed; ++i) {
+        const print::LabelFailure& f = failures[i];
+        message += QLatin1Char('\n') + text(kFailureLineText)
+                                           .arg(f.sheet)
+                                           .arg(f.cell)
+                                           .arg(f.record)
+                                           .arg(f.shape, f.message);
+    }
+    if (failures.size() > listed)
+        message += QLatin1Char('\n') + text(kMoreFailuresText).arg(failures.size() - listed);
+    return message;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -440,6 +467,10 @@ std::optional<print::RunResult> PrintTab::PrintCommand()
         result.error = QString::fromUtf8(error.what());
     }
     running_ = false;
+    if (result.unknownContent)
+        showWarning(text_(kInformationText), text_(kUnknownContentText));
+    if (!result.failures.empty())
+        showWarning(text_(kInformationText), PaintFailureMessage(result.failures, text_));
     return result;
 }
 

@@ -45,7 +45,7 @@ class PrintTab : public QWidget {
     Q_OBJECT
 public:
     // `text` returns interface text n (captions 20, 21, 51, 53, 191, 193 … 195, 202, 249 … 251,
-    // 257, 261, 262; messages 82 … 84, 231).
+    // 257, 259, 261, 262; messages 82 … 84, 231, 284 … 287).
     explicit PrintTab(std::function<QString(int)> text, QWidget* parent = nullptr);
     ~PrintTab() override;
 
@@ -76,6 +76,8 @@ public:
     // ---- commands ----
     // `SpImprimeClick`: start-label check, then the run of the active tab. Also the print run of
     // automation modes 2 and 3. Nothing when a field does not hold an integer (message shown).
+    // Labels that went out without a barcode or DataMatrix the engines refused are named in a
+    // message at the end (the first 20, then how many more).
     std::optional<print::RunResult> PrintCommand();
     // `SpapercuClick`: the preview sheet, `enbetiquette` set to the labels per page, the window shown.
     std::optional<print::RunResult> PreviewCommand();

@@ -194,7 +194,7 @@ Exit status: 0 printed; 2 wrong command line; 3 project missing or damaged; 4 ar
 empty, unreadable or import failed; 5 invalid start label; 6 unknown printer; 7 output failed;
 8 printed with errors: the output is complete, but some labels went out without a barcode or
 DataMatrix whose value could not be encoded, each named on standard error (sheet, cell, record
-number, shape, message).
+number, shape, message), or the label holds elements this version cannot draw.
 --backup and --restore: 0 done; 2 wrong command line; 4 the folder's table does not open;
 10 the backup is missing, damaged or holds no usable article.dbf; 11 the backup could not be
 written, or the restored table could not be put in place.

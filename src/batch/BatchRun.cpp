@@ -131,7 +131,10 @@ ExitCode Print(const BatchOptions& options, std::ostream& errors, bool showProgr
         throw BatchError(ExitCode::Output, "printing stopped after " + std::to_string(result.sheetsPrinted) +
                                                " sheets: " + result.error.toStdString());
     output->Commit();
-    if (result.failures.empty())
+    if (result.unknownContent)
+        errors << "tessaly-batch: the label holds elements or effects this version cannot draw; they were "
+                  "left out of the print\n";
+    if (result.failures.empty() && !result.unknownContent)
         return ExitCode::Success;
     ReportFailures(result.failures, errors);
     return ExitCode::PrintedWithErrors;

@@ -325,6 +325,11 @@ constexpr std::array<BuiltInText, kBuiltInTextCount> kTexts = {{
     {"Annuler", "Undo"},
     {"Rétablir", "Redo"},
     {"Impossible d'annuler", "Unable to execute Undo"},
+    // 284: a print run whose values could not all be encoded
+    {"Ces étiquettes ont été imprimées sans leur code : la valeur ne peut pas être codée.", "These labels were printed without their code: the value cannot be encoded."},
+    {"feuille %1, étiquette %2, fiche %3, %4 : %5", "sheet %1, label %2, record %3, %4: %5"},
+    {"... et %1 autre(s)", "... and %1 more"},
+    {"L'étiquette contient des éléments qu'une version plus récente a créés ; ils ne sont pas imprimés.", "The label holds elements a newer version created; they are not printed."},
 }};
 
 } // namespace

@@ -1,6 +1,8 @@
 // The runs: a walk of RunArithmetic drives a SheetAssembler; finished sheets go to the sink.
 #include "print/PrintRun.h"
 
+#include "document/core/UnknownContent.h"
+
 #include <algorithm>
 #include <exception>
 #include <optional>
@@ -182,6 +184,7 @@ RunResult WithSheet(const RunSetup& setup, document::TdtpDocument* preview, std:
     RunResult result;
     if (!CheckSetup(setup, result))
         return result;
+    result.unknownContent = document::HoldsUnknownContent(*setup.labelPage);
     Guarded(result, [&] {
         document::TdtpDocument printDocument;
         SheetAssembler sheet(preview ? *preview : printDocument, *setup.labelPage, setup.layout, setup.hooks,

@@ -52,6 +52,8 @@ struct RunResult {
     QString error;   // why the run stopped early; the window stays silent about it
     // Labels printed without a symbol, in print order; the run went on past them.
     std::vector<LabelFailure> failures;
+    // The label holds elements or effects of classes this version cannot draw: they were left out.
+    bool unknownContent = false;
     bool Completed() const { return !cancelled && error.isEmpty(); }
 };
 

@@ -179,6 +179,44 @@ TEST_F(PrintTabFixture, DatabaseRunPrintsEveryQuantityAndKeepsTheCurrentRow)
     EXPECT_EQ(list.currentRow(), std::optional<std::size_t>(1));
 }
 
+TEST_F(PrintTabFixture, LabelsPrintedWithoutTheirCodeAreNamedAtTheEnd)
+{
+    // An EAN-13 of field 1: "value1" ... are no digits, so every label goes out without it.
+    auto ean = std::make_unique<labelshapes::TdtpBarCodeShape>();
+    ean->SetInsertionDefaults();
+    ean->Barcode().SetTyp(barcode::bcCodeEAN13);
+    ean->SetTextAff(QStringLiteral("[*1*]"));
+    values::ValueSource source;
+    source.valueType = 2;
+    source.fieldNumber = 1;
+    ean->SetSource(source);
+    ean->SetBounds(2, 2, 40, 15);
+    sheet.document.Pages(0)->AddChild(std::move(ean));
+    tab.makeSink = [](const QString&, bool, QSizeF) -> std::unique_ptr<print::SheetSink> {
+        return std::make_unique<print::ImageSheetSink>(2.f, [](const QImage&, int) {});
+    };
+    list.setRows(Rows(std::vector<const char*>(23, "1")));
+    const auto result = tab.PrintCommand();
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->Completed()) << result->error.toStdString();
+    EXPECT_EQ(result->labelsPlaced, 23);   // the run went on
+    ASSERT_EQ(result->failures.size(), 23u);
+    ASSERT_EQ(warnings.size(), 1);
+    const QStringList lines = warnings[0].split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 22);   // the heading, 20 labels, how many more
+    EXPECT_TRUE(lines[0].endsWith(QString::fromStdString(lang::UIText(284)))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("feuille 1, étiquette 1, fiche 1, TdtpBarCodeShape : ")))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[20].startsWith(QStringLiteral("feuille 2, étiquette 8, fiche 20,"))) << lines[20].toStdString();
+    EXPECT_EQ(lines[21], QStringLiteral("... et 3 autre(s)"));
+
+    // Values that encode print without a message.
+    warnings.clear();
+    list.setRows(data::RowSet({"num", "f1", "quantite"}));
+    ASSERT_TRUE(tab.PrintCommand());
+    EXPECT_TRUE(warnings.isEmpty());
+}
+
 TEST_F(PrintTabFixture, FieldThatIsNoIntegerStopsTheCommand)
 {
     tab.setActiveTab(PrintTab::Pages);

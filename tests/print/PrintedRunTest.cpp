@@ -3,6 +3,7 @@
 #include "PrintedRunSupport.h"
 #include "RecordingSink.h"
 
+#include "document/core/ShapeRegistry.h"
 #include "labelshapes/BarcodeShape.h"
 #include "print/LabelShapeHooks.h"
 
@@ -43,6 +44,26 @@ std::unique_ptr<document::TdtpDocument> Code128Label()
     shape->SetBounds(4, 3, 58, 19);
     document->Pages(0)->AddChild(std::move(shape));
     return document;
+}
+
+TEST(PrintedRun, ContentOfUnknownClassesIsReportedOnce)
+{
+    for (const bool unknown : {false, true}) {
+        auto label = Code128Label();
+        if (unknown)
+            label->Pages(0)->AddChild(document::CreateShape(QStringLiteral("TdtpHologramShape")));
+        values::Tvaleurspeciale calculator;
+        RunSetup setup;
+        setup.labelPage = label->Pages(0);
+        setup.layout = Avery5160();
+        setup.calculator = &calculator;
+        setup.hooks = LabelShapeHooks();
+        ImageSheetSink sink(1.f, [](const QImage&, int) {});
+        const RunResult result = PrintFullSheets(setup, sink, 2);
+        EXPECT_TRUE(result.Completed()) << result.error.toStdString();
+        EXPECT_EQ(result.sheetsPrinted, 2);
+        EXPECT_EQ(result.unknownContent, unknown);
+    }
 }
 
 TEST(PrintedDatabaseRun, EveryCellScansAsItsRecordInBothQualitiesAndOrientations)

@@ -5,6 +5,7 @@
 #include "document/core/Document.h"
 #include "document/core/ShapeRegistry.h"
 #include "document/core/UndoText.h"
+#include "document/core/UnknownContent.h"
 
 
 #include <utility>
@@ -50,7 +51,16 @@ TdtpEffectFactory FindEffectClass(const QString& name)
     return &MakePlainEffect;
 }
 
-std::unique_ptr<TdtpEffect> CreateEffect(const QString& name) { return FindEffectClass(name)(); }
+std::unique_ptr<TdtpEffect> CreateEffect(const QString& name)
+{
+    for (const EffectClass& entry : EffectRegistry())
+        if (entry.name == name)
+            return entry.factory();
+    // An effect of a class this version lacks is kept as it was read.
+    if (name.isEmpty() || name == QLatin1String("TdtpEffect"))
+        return MakePlainEffect();
+    return std::make_unique<TdtpUnknownEffect>(name);
+}
 
 QStringList UserVisibleEffectClasses()
 {

@@ -3,6 +3,7 @@
 #include "document/core/ShapeRegistry.h"
 
 #include "document/core/Shape.h"
+#include "document/core/UnknownContent.h"
 
 #include <utility>
 #include <vector>
@@ -35,7 +36,18 @@ TdtpShapeFactory FindShapeClass(const QString& name)
     return &MakeShape<TdtpShape>;
 }
 
-std::unique_ptr<TdtpShape> CreateShape(const QString& name) { return FindShapeClass(name)(); }
+std::unique_ptr<TdtpShape> CreateShape(const QString& name)
+{
+    for (const auto& entry : Registry())
+        if (entry.first == name)
+            return entry.second();
+    // The base classes stand for themselves; any other name is a class this version lacks, whose
+    // element is kept as it was read.
+    if (name.isEmpty() || name == QLatin1String("TdtpShape") || name == QLatin1String("TdtpEffectShape") ||
+        name == QLatin1String("TdtpPage"))
+        return std::make_unique<TdtpShape>();
+    return std::make_unique<TdtpUnknownShape>(name);
+}
 
 QStringList RegisteredShapeClasses()
 {

@@ -17,6 +17,8 @@ using TdtpShapeFactory = std::unique_ptr<TdtpShape> (*)();
 bool RegisterShapeClass(const QString& name, TdtpShapeFactory factory);
 // Exact, case-sensitive lookup; an unknown name gives the factory of TdtpShape.
 TdtpShapeFactory FindShapeClass(const QString& name);
+// A registered class by name; a name no class is registered under gives a TdtpUnknownShape that
+// keeps the element's XML (the base class names give a plain TdtpShape).
 std::unique_ptr<TdtpShape> CreateShape(const QString& name);
 QStringList RegisteredShapeClasses();
 

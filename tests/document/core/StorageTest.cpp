@@ -4,6 +4,7 @@
 
 #include "document/core/Document.h"
 #include "document/core/ShapeRegistry.h"
+#include "document/core/UnknownContent.h"
 #include "document/storage/TdtpStorage.h"
 #include "document/storage/XmlWriter.h"
 
@@ -152,7 +153,7 @@ TEST(Storage, MissingIndexIsRefused)
     }
 }
 
-TEST(Storage, UnknownClassesLoadAsPlainShapesAndBrokenChildrenAreDropped)
+TEST(Storage, UnknownClassesKeepTheirPlaceAndBrokenChildrenAreDropped)
 {
     const QByteArray page = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Page Index=\"1\">"
                             "<Shape Index=\"1\"><ClassName>TdtpNoSuchShape</ClassName><DocLeft>7</DocLeft>"
@@ -166,11 +167,59 @@ TEST(Storage, UnknownClassesLoadAsPlainShapesAndBrokenChildrenAreDropped)
     };
     Load(doc, Archive({{"Index.xml", kIndex}, {"Page0001.xml", page}}));
     ASSERT_EQ(doc.ShapeCount(), 2);
-    EXPECT_EQ(doc.Shapes(0)->ClassName(), "TdtpShape");
+    EXPECT_EQ(doc.Shapes(0)->ClassName(), "TdtpNoSuchShape");
+    EXPECT_TRUE(HoldsUnknownContent(*doc.Pages(0)));
     EXPECT_FLOAT_EQ(doc.Shapes(0)->DocLeft(), 7);
     EXPECT_FLOAT_EQ(doc.Shapes(0)->DocWidth(), 3);
     EXPECT_FLOAT_EQ(doc.Shapes(1)->DocTop(), 2);
     EXPECT_EQ(errors, QStringList{"BrokenShape: broken on purpose"});
+}
+
+// The page XML a newer version might write: an element of a class this one lacks, holding content
+// of its own, and an effect of an unknown class on a known shape.
+QByteArray PageWithUnknownContent()
+{
+    TdtpDocument doc;
+    doc.AddShape(MakeAt(1, 2, 30, 10));
+    TdtpStorage archive;
+    archive.LoadFromBytes(Save(doc));
+    pugi::xml_document xml;
+    EXPECT_TRUE(ParseXml(xml, archive.ReadStream(QStringLiteral("Page0001.xml"))));
+    pugi::xml_node page = xml.document_element();
+    pugi::xml_node known = page.child("Shape");
+    pugi::xml_node effect = known.append_child("Effect");
+    effect.append_attribute("Index").set_value("1");
+    effect.append_child("ClassName").text().set("TdtpSparkleEffect");
+    effect.append_child("Glitter").text().set("0.75");
+    pugi::xml_node unknown = page.append_child("Shape");
+    unknown.append_attribute("Index").set_value("2");
+    unknown.append_child("ClassName").text().set("TdtpHologramShape");
+    unknown.append_child("DocLeft").text().set("12.5");
+    unknown.append_child("DocWidth").text().set("8");
+    pugi::xml_node layers = unknown.append_child("Layers");
+    layers.append_attribute("Count").set_value("2");
+    layers.append_child("Layer").text().set("iridescent <&> foil");
+    layers.append_child("Layer").append_attribute("Angle").set_value("37.5");
+    return WriteXml(page, XmlForm::Readable);
+}
+
+TEST(Storage, UnknownElementsAndEffectsAreWrittenBackUnchanged)
+{
+    const QByteArray original = PageWithUnknownContent();
+    QByteArray pageXml = original;
+    for (int round = 0; round < 2; ++round) {
+        TdtpDocument doc;
+        Load(doc, Archive({{"Index.xml", kIndex}, {"Page0001.xml", pageXml}}));
+        ASSERT_EQ(doc.ShapeCount(), 2);
+        EXPECT_FLOAT_EQ(doc.Shapes(1)->DocLeft(), 12.5f);   // it keeps its place on the page
+        EXPECT_TRUE(HoldsUnknownContent(*doc.Pages(0)));
+        pugi::xml_document xml;
+        pugi::xml_node page = xml.append_child("Page");
+        page.append_attribute("Index").set_value("1");
+        doc.Pages(0)->SaveToXml(page);
+        pageXml = WriteXml(page, XmlForm::Readable);
+        EXPECT_EQ(pageXml, original) << "round " << round;
+    }
 }
 
 TEST(Storage, DeletingAPageRenumbersItsStreams)
