@@ -6,6 +6,8 @@
 #include "app/ElementPanel.h"
 #include "app/Tfparaspecial.h"
 #include "app/Tfparazone.h"
+#include "document/shapes/LineShape.h"
+#include "document/shapes/RectangleShapes.h"
 #include "labelshapes/BarcodeShape.h"
 #include "labelshapes/DatamatrixShape.h"
 #include "view/ViewEditing.h"
@@ -34,6 +36,18 @@ DesignWorkspace::DesignWorkspace(DesignTab& designTab, QWidget* panelParent, Hoo
     };
     FPanel = new ElementPanel(std::move(services), panelParent);
     FCommands = new DesignCommands(FTab, FHooks.text);
+    FCommands->newLine = [] { return std::make_unique<document::TdtpLineShape>(); };
+    FCommands->newFrame = [] {
+        auto frame = std::make_unique<document::TdtpRectangleShape>();
+        frame->SetFillAlpha(255);
+        frame->SetUseFill(false);
+        frame->SetUseOutline(true);
+        frame->SetFillColor(0xFF0000);
+        frame->SetOutlineColor(0);
+        frame->SetOutlineWidth(0.5f);
+        return frame;
+    };
+    FCommands->SetDesignEnabled(true);
     ConnectDocumentEvents();
     QObject::connect(&FErrorTimer, &QTimer::timeout, [this] { ReportPaintErrors(); });
     FErrorTimer.start(250);

@@ -3,8 +3,11 @@
 
 #include "app/BarcodePanel.h"
 #include "app/DatamatrixPage.h"
+#include "app/OutlinePages.h"
 #include "app/TextPage.h"
 #include "document/core/Document.h"
+#include "document/shapes/LineShape.h"
+#include "document/shapes/RectangleShapes.h"
 #include "labelshapes/BarcodeShape.h"
 #include "labelshapes/DatamatrixShape.h"
 #include "labelshapes/ExtendedTextShape.h"
@@ -89,6 +92,11 @@ void ElementPanel::BuildPages()
     FText = new TextPage(text, *FServices.records, *FServices.calculator, FServices.inches, FPages);
     FBarcode = new BarcodePanel(text, *FServices.records, *FServices.calculator, FPages);
     FDatamatrix = new DatamatrixPage(text, *FServices.records, *FServices.calculator, FPages);
+    const auto factor = [this] { return Factor(); };
+    FLine = new LinePage(text, factor, [this] { ApplyElementPanel(kLineKind); }, FPages);
+    FFrame = new FramePage(text, factor, [this] { ApplyElementPanel(kFrameKind); }, FPages);
+    FPages->addTab(FLine, QString());
+    FPages->addTab(FFrame, QString());
     FPages->addTab(FText, QString());
     FPages->addTab(FBarcode, QString());
     FPages->addTab(FDatamatrix, QString());
@@ -165,6 +173,12 @@ void ElementPanel::ShowPageFor(document::TdtpShape& shape)
     } else if (name == QLatin1String("TdtpBDatamatrixShape")) {
         FDatamatrix->SetShape(static_cast<labelshapes::TdtpBDatamatrixShape*>(&shape));
         page = FDatamatrix;
+    } else if (name == QLatin1String("TdtpLineShape")) {
+        FLine->LoadFromShape(static_cast<document::TdtpLineShape&>(shape));
+        page = FLine;
+    } else if (name == QLatin1String("TdtpRectangleShape")) {
+        FFrame->LoadFromShape(static_cast<document::TdtpRectangleShape&>(shape));
+        page = FFrame;
     } else if (name == QLatin1String("TdtpBitmapShape")) {
         FPages->hide();
         return;
@@ -197,6 +211,10 @@ void ElementPanel::ApplyElementPanel(int kind)
         ApplyCommonBlock(*shape);
     else if (kind == kTextKind && name == QLatin1String("TdtpTexteetenduShape"))
         FText->ApplyToShape(static_cast<labelshapes::TdtpTexteetenduShape&>(*shape));
+    else if (kind == kLineKind && name == QLatin1String("TdtpLineShape"))
+        FLine->ApplyToShape(static_cast<document::TdtpLineShape&>(*shape));
+    else if (kind == kFrameKind && name == QLatin1String("TdtpRectangleShape"))
+        FFrame->ApplyToShape(static_cast<document::TdtpRectangleShape&>(*shape));
     else if (kind == kBarcodeKind && name == QLatin1String("TdtpBarCodeShape"))
         FBarcode->ApplyToShape(static_cast<labelshapes::TdtpBarCodeShape&>(*shape));
     else if (kind == kDatamatrixKind && name == QLatin1String("TdtpBDatamatrixShape"))

@@ -29,6 +29,8 @@ namespace tessaly::app {
 
 class BarcodePanel;
 class DatamatrixPage;
+class FramePage;
+class LinePage;
 class TextPage;
 
 // Apply kinds: 0 the common block, then one per page.
@@ -83,6 +85,8 @@ private:
     BarcodePanel* FBarcode = nullptr;
     TextPage* FText = nullptr;
     DatamatrixPage* FDatamatrix = nullptr;
+    LinePage* FLine = nullptr;
+    FramePage* FFrame = nullptr;
 };
 
 }  // namespace tessaly::app

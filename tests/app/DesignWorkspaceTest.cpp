@@ -10,12 +10,15 @@
 #include "app/SheetFields.h"
 #include "app/TempFolder.h"
 #include "document/core/Document.h"
+#include "document/shapes/LineShape.h"
+#include "document/shapes/RectangleShapes.h"
 #include "labelshapes/BarcodeShape.h"
 #include "labelshapes/DatamatrixShape.h"
 #include "labelshapes/ExtendedTextShape.h"
 #include "view/ViewEditing.h"
 #include "datamatrix/SymbolTable.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -208,6 +211,33 @@ TEST_F(DesignWorkspaceTest, ASymbolThatCannotBeDrawnWarnsOncePerShapeAndValue)
     view->RenderViewport(client);
     window.design()->ReportPaintErrors();
     EXPECT_EQ(warnings.size(), 2);
+}
+
+TEST_F(DesignWorkspaceTest, LineAndFrameToolsAndTheirPages)
+{
+    Tool("SpCadre");
+    Drag(Px(10, 10), Px(40, 30));
+    auto* frame = dynamic_cast<document::TdtpRectangleShape*>(Last());
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(CurrentPage(), QStringLiteral("tabcadre"));
+    EXPECT_FALSE(frame->UseFill());
+    EXPECT_TRUE(frame->UseOutline());
+    EXPECT_EQ(frame->OutlineColor(), 0u);
+    EXPECT_FLOAT_EQ(frame->OutlineWidth(), 0.5f);
+    Find<QCheckBox>("Chremplircadre")->click();
+    EXPECT_TRUE(frame->UseFill());
+    EXPECT_EQ(frame->FillColor(), 0xFF0000u);
+    EXPECT_EQ(frame->FillAlpha(), 255);
+    ASSERT_TRUE(view->EditingInteraction().Editing().Undo());  // the page applies as one step
+    EXPECT_FALSE(frame->UseFill());
+
+    Tool("SpLigne");
+    Drag(Px(50, 40), Px(20, 45));
+    auto* line = dynamic_cast<document::TdtpLineShape*>(Last());
+    ASSERT_TRUE(line);
+    EXPECT_EQ(CurrentPage(), QStringLiteral("tabdtligne"));
+    Find<QLineEdit>("edtepaisseurligne")->setText(QStringLiteral("2"));
+    EXPECT_FLOAT_EQ(line->LineWidth(), 2.0f);
 }
 
 }  // namespace
