@@ -40,10 +40,15 @@ TEST(InterfaceTextBindings, ExamplesFromTheWindow)
     EXPECT_EQ(find("labchamprecherche", TextProperty::Caption), 113);
     EXPECT_EQ(find("mmenuMultiligne1", TextProperty::MenuItem), 269);
 
-    ASSERT_EQ(InterfaceListBindings().size(), 1u);
-    EXPECT_EQ(InterfaceListBindings()[0].objectName, "Combalignetexte");
-    EXPECT_EQ(std::vector<int>(InterfaceListBindings()[0].texts.begin(), InterfaceListBindings()[0].texts.end()),
-              (std::vector<int>{180, 181, 182}));
+    const auto list = [](std::string_view name) {
+        for (const InterfaceListBinding& binding : InterfaceListBindings())
+            if (binding.objectName == name)
+                return std::vector<int>(binding.texts.begin(), binding.texts.end());
+        return std::vector<int>{};
+    };
+    EXPECT_EQ(list("Combalignetexte"), (std::vector<int>{180, 181, 182}));
+    EXPECT_EQ(list("cbtextetypespecial"), (std::vector<int>{235, 236}));
+    EXPECT_EQ(list("combpositiontexte"), (std::vector<int>{134, 135, 136, 137, 138, 139}));
 }
 
 TEST(InterfaceTextBindings, KeyGeneratorCaptions)
