@@ -6,6 +6,7 @@
 #include "app/DesignWorkspace.h"
 #include "app/ElementPanel.h"
 #include "app/PrintTab.h"
+#include "app/ProgramLog.h"
 #include "app/Tfapercupage.h"
 #include "app/Tfparabase.h"
 #include "app/ProjectCommands.h"
@@ -330,7 +331,28 @@ void TForm1::RunStartup()
 {
     if (!firstActivation_)
         return;
+    // With an automation file present nobody may be there to click: until its run is over,
+    // messages go to "tessaly.log" instead of boxes (a damaged default label included).
+    const auto automation = data::FindAutomationFile(programFolder_.toStdString());
+    if (!automation) {
+        runSteps(startupSteps());
+        return;
+    }
+    const auto boxWarning = showWarning;
+    const auto boxError = projects_->showError;
+    const auto boxImport = importDialog_->showMessage;
+    const auto toLog = [folder = programFolder_](const QString& caption, const QString& text) {
+        AppendToProgramLog(folder, caption, text);
+    };
+    showWarning = toLog;
+    importDialog_->showMessage = toLog;
+    projects_->showError = [toLog](const QString& text) { toLog({}, text); };
     runSteps(startupSteps());
+    if (automation->mode == 3)
+        return;   // the window closes unattended: its last messages go to the log too
+    showWarning = boxWarning;
+    importDialog_->showMessage = boxImport;
+    projects_->showError = boxError;
 }
 
 void TForm1::RunShutdown()

@@ -13,6 +13,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 using tessaly::app::TForm1;
 
 namespace {
@@ -180,6 +182,21 @@ TEST(Startup, DefaultLabelOpensAndLocksOnlyFromTheLockedName)
     }
 }
 
+TEST(Startup, DamagedLockedDefaultLabelLeavesTheDesignOpen)
+{
+    TempFolder folder;
+    folder.write("deflabb.tly", QByteArray(300, '\x5a'));
+    TForm1 window(folder.path());
+    QStringList messages;
+    window.showWarning = [&](const QString&, const QString& text) { messages << text; };
+    window.projects().showError = [&](const QString& text) { messages << text; };
+    window.RunStartup();
+    EXPECT_TRUE(window.designEnabled());
+    EXPECT_FALSE(window.Fdocument().ReadOnly());
+    EXPECT_EQ(messages, QStringList{"Cannot read archive"});
+    EXPECT_FALSE(QFile::exists(folder.file("tessaly.log"))) << "no automation file: the message is a box";
+}
+
 TEST(Startup, AutomationFileReplacesTheTableAndStays)
 {
     TempFolder folder;
@@ -225,4 +242,28 @@ TEST(Startup, PrintQuitAutomationImportsPrintsAndCloses)
     EXPECT_EQ(sheets, 3) << "the default label fills a whole A4 sheet: one sheet per record copy";
     EXPECT_EQ(folder.read("TESSALY.PAR").size(), 236) << "closing wrote the parameter file";
     EXPECT_TRUE(QFile::exists(folder.file("impdataautoprintquit.csv")));
+}
+
+TEST(Startup, AutomationRunLogsItsMessagesInsteadOfWaitingForAClick)
+{
+    TempFolder folder;
+    folder.write("deflabb.tly", QByteArray(300, '\x5a'));
+    folder.write("impdataautoprintquit.csv", "A1,B1\r\nA2,B2\r\n");
+    TForm1 window(folder.path());
+    int boxes = 0;
+    window.showWarning = [&](const QString&, const QString&) { ++boxes; };
+    window.projects().showError = [&](const QString&) { ++boxes; };
+    int sheets = 0;
+    window.printTab()->showProgress = false;
+    window.printTab()->makeSink = [&](const QString&, bool, QSizeF) { return std::make_unique<CountingSink>(sheets); };
+    window.RunStartup();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes, 0);
+    EXPECT_EQ(sheets, 2) << "the labels printed";
+    EXPECT_EQ(folder.read("TESSALY.PAR").size(), 236) << "the program closed";
+    const QString log = QString::fromUtf8(folder.read("tessaly.log"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d Cannot read archive\n"))
+                    .match(log)
+                    .hasMatch())
+        << log.toStdString();
 }
