@@ -5,9 +5,13 @@
 #include "app/DesignTab.h"
 #include "view/ViewEditing.h"
 
+#include "document/shapes/FreehandShape.h"
+#include "document/shapes/LineShape.h"
+#include "document/shapes/RectangleShapes.h"
 #include "document/shapes/TextShape.h"
 
 #include <QApplication>
+#include <cmath>
 #include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -38,6 +42,47 @@ void Shoot(QWidget& window, const QString& folder, const QString& name, float zo
 {
     QApplication::processEvents();
     window.grab().save(QStringLiteral("%1/%2-%3.png").arg(folder, name).arg(int(zoom)));
+}
+
+// Inserts a line by dragging leftward, moves its first point by its handle, then draws two
+// freehand strokes.
+void PlayLineScenes(app::DesignTab& tab, const QString& folder, float zoom)
+{
+    view::TdtpDocumentView* view = tab.Fdocument();
+    QWidget* port = view->viewport();
+    auto& doc = view->Document();
+    const auto px = [&](double x, double y) { return doc.DocToScreen(doc.CurrentPage()->LocalToDoc({x, y})); };
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(view, &escape);  // ends the text edit
+    auto line = std::make_unique<document::TdtpLineShape>();
+    line->Arrow(1).SetStyle(document::TdtpArrowStyle::Arrow);
+    line->SetLineWidth(0.5f);
+    view->EditingInteraction().Editing().InsertShapeByDrag(std::move(line));
+    Mouse(port, QEvent::MouseButtonPress, px(58, 8), Qt::LeftButton);
+    Mouse(port, QEvent::MouseMove, px(50, 14), Qt::LeftButton);
+    Mouse(port, QEvent::MouseMove, px(40, 22), Qt::LeftButton);
+    Mouse(port, QEvent::MouseButtonRelease, px(40, 22), Qt::NoButton);
+    Shoot(tab, folder, QStringLiteral("line-inserted"), zoom);
+    Mouse(port, QEvent::MouseButtonPress, px(58, 8), Qt::LeftButton);
+    Mouse(port, QEvent::MouseMove, px(58, 14), Qt::LeftButton);
+    Mouse(port, QEvent::MouseMove, px(60, 20), Qt::LeftButton);
+    Shoot(tab, folder, QStringLiteral("line-point-dragging"), zoom);
+    Mouse(port, QEvent::MouseButtonRelease, px(60, 20), Qt::NoButton);
+    Shoot(tab, folder, QStringLiteral("line-point-moved"), zoom);
+    view->EditingInteraction().Editing().InsertShapeByClick(std::make_unique<document::TdtpFreehandShape>());
+    Mouse(port, QEvent::MouseButtonPress, px(45, 30), Qt::LeftButton);
+    Mouse(port, QEvent::MouseButtonRelease, px(45, 30), Qt::NoButton);
+    for (int stroke = 0; stroke < 2; ++stroke) {
+        const double y = 30 + stroke * 6;
+        Mouse(port, QEvent::MouseButtonPress, px(40, y), Qt::LeftButton);
+        for (int i = 1; i <= 20; ++i)
+            Mouse(port, QEvent::MouseMove, px(40 + i, y + 3 * std::sin(i / 3.0)), Qt::LeftButton);
+        Mouse(port, QEvent::MouseButtonRelease, px(60, y + 3 * std::sin(20 / 3.0)), Qt::NoButton);
+    }
+    Shoot(tab, folder, QStringLiteral("freehand-drawing"), zoom);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(view, &enter);
+    Shoot(tab, folder, QStringLiteral("freehand-done"), zoom);
 }
 
 // Plays the editing scenes on the first and the third text of the label.
@@ -74,6 +119,37 @@ void PlayScenes(app::DesignTab& tab, const QString& folder, float zoom)
     Mouse(port, QEvent::MouseButtonRelease, inMemo, Qt::NoButton);
     Type(view, QStringLiteral(" Grüße 12 €"));
     Shoot(tab, folder, QStringLiteral("editing"), zoom);
+    PlayLineScenes(tab, folder, zoom);
+}
+
+// A frame round the label, and an ellipse, a rounded rectangle and a line with arrows below the texts.
+void AddFrames(document::TdtpDocument& doc)
+{
+    auto frame = std::make_unique<document::TdtpRectangleShape>();
+    frame->SetBounds(1.5f, 1.5f, 60.5f, 69);
+    frame->SetUseFill(false);
+    frame->SetOutlineWidth(0.5f);
+    doc.AddShape(std::move(frame));
+    auto ellipse = std::make_unique<document::TdtpEllipseShape>();
+    ellipse->SetBounds(5, 62, 14, 7);
+    ellipse->SetFillColor(0x00C0FFFF);
+    ellipse->SetOutlineWidth(0.3f);
+    doc.AddShape(std::move(ellipse));
+    auto round = std::make_unique<document::TdtpRoundRectShape>();
+    round->SetBounds(22, 62, 16, 7);
+    round->SetCornerWidth(2);
+    round->SetCornerHeight(2);
+    round->SetUseFill(false);
+    round->SetOutlineWidth(0);
+    doc.AddShape(std::move(round));
+    auto line = std::make_unique<document::TdtpLineShape>();
+    line->SetLinePoints({41, 68}, {58, 63});
+    line->SetLineWidth(0.4f);
+    line->Arrow(0).SetStyle(document::TdtpArrowStyle::Oval);
+    line->Arrow(1).SetStyle(document::TdtpArrowStyle::StealthArrow);
+    line->Arrow(0).SetLength(3);
+    line->Arrow(0).SetWidth(3);
+    doc.AddShape(std::move(line));
 }
 
 }  // namespace
@@ -106,6 +182,7 @@ int main(int argc, char** argv)
     rawMemo->SetFontHeight(3);
     rawMemo->SetAlignment(document::taCenter);
     rawMemo->SetText(QStringLiteral("Multi-line memo\r\ncentred"));
+    AddFrames(doc);
     tab.resize(1000, 720);
     tab.show();
     tab.Fdocument()->SetZoomPercent(zoom);

@@ -49,8 +49,8 @@ void AppendOpen(TdtpPointList& out, const EndFrame& f, double headWidth)
     out.push_back(f.p);
 }
 
-// As the open head, but each inner edge is a quarter arc from the body edge, u ahead of the base,
-// back out to the barb: the head's back is hollowed.
+// As the open head, but each inner edge runs on a quarter arc from the body edge, u ahead of the
+// base, to the barb: the arc rounds the corner the open head's inner edge and base make there.
 void AppendStealth(TdtpPointList& out, const EndFrame& f, double headWidth, double pixelsPerMm)
 {
     const Chevron c = OpenChevron(f, headWidth);
@@ -58,11 +58,12 @@ void AppendStealth(TdtpPointList& out, const EndFrame& f, double headWidth, doub
     out.push_back(f.q);
     if (c.u > 0 && across > 0) {
         const TdtpPointList arc = QuarterArcPoints(std::max(c.u, across) * pixelsPerMm);
+        const QPointF corner = f.q + f.s * c.u - f.n * across, mirrored = f.p + f.s * c.u + f.n * across;
         for (size_t i = 0; i + 1 < arc.size(); ++i)
-            out.push_back(f.q + f.s * (c.u * arc[i].x()) - f.n * (across * arc[i].y()));
+            out.push_back(corner + f.n * (across * arc[i].x()) - f.s * (c.u * arc[i].y()));
         out.insert(out.end(), {f.B - f.m, f.T, f.B + f.m});
         for (size_t i = arc.size() - 1; i-- > 0;)
-            out.push_back(f.p + f.s * (c.u * arc[i].x()) + f.n * (across * arc[i].y()));
+            out.push_back(mirrored - f.n * (across * arc[i].x()) - f.s * (c.u * arc[i].y()));
     } else {
         out.insert(out.end(), {f.B - f.m, f.T, f.B + f.m});
     }

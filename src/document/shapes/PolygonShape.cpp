@@ -278,31 +278,28 @@ void TdtpPolygonShape::AdjustCurbs(float& left, float& top, float& bottom, float
 
 QPainterPath TdtpPolygonShape::CreateOutlineRegion() const
 {
-    QPainterPath path;
-    path.setFillRule(Qt::OddEvenFill);
+    // The fill where there is one, and the outline on its whole width; a frame without fill is
+    // not hit inside, so that the shapes it surrounds can be reached. A shape with neither is
+    // hit on its polygon.
+    QPainterPath polygons, lines;
+    polygons.setFillRule(Qt::OddEvenFill);
     for (const TdtpPointList& list : Points()) {
         if (list.empty()) continue;
         QPolygonF polygon;
         for (const QPointF& p : list) polygon << LocalToScreen(p);
-        path.addPolygon(polygon);
-        path.closeSubpath();
-    }
-    if (path.isEmpty() || !FUseOutline)
-        return path;
-    // The outline is hit on its whole width, and open lines along their length.
-    QPainterPath lines;
-    for (const TdtpPointList& list : FPoints) {
-        if (list.empty()) continue;
-        QPolygonF polygon;
-        for (const QPointF& p : list) polygon << LocalToScreen(p);
+        polygons.addPolygon(polygon);
+        polygons.closeSubpath();
         lines.addPolygon(polygon);
         if (FIsClosed) lines.closeSubpath();
     }
+    if (polygons.isEmpty() || (!FUseOutline && (FUseFill || FIsClosed)))
+        return polygons;
     const double screenDpm = QLineF(LocalToScreen({0, 0}), LocalToScreen({1, 0})).length();
     QPainterPathStroker stroker;
-    stroker.setWidth(std::max(1.0, FOutlineWidth * screenDpm));
+    stroker.setWidth(std::max(1.0, (FUseOutline ? FOutlineWidth : 0) * screenDpm));
     stroker.setJoinStyle(Qt::MiterJoin);
-    return path.united(stroker.createStroke(lines));
+    const QPainterPath outline = stroker.createStroke(lines);
+    return FUseFill ? polygons.united(outline) : outline;
 }
 
 // ---- undo text of point lists ----

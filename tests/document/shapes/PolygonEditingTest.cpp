@@ -5,6 +5,7 @@
 
 #include "document/shapes/FreehandShape.h"
 #include "document/shapes/LineShape.h"
+#include "document/shapes/RectangleShapes.h"
 #include "document/storage/XmlWriter.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,35 @@ void ExpectNearPoint(QPointF actual, QPointF expected, const char* name)
 {
     EXPECT_NEAR(actual.x(), expected.x(), 1e-3) << name;
     EXPECT_NEAR(actual.y(), expected.y(), 1e-3) << name;
+}
+
+TEST_F(PolygonEditingTest, ShapesAreHitOnTheirOutlineAndFill)
+{
+    auto frame = std::make_unique<TdtpRectangleShape>();
+    frame->SetBounds(20, 20, 40, 30);
+    TdtpRectangleShape* raw = frame.get();
+    document.AddShape(std::move(frame));
+    auto line = std::make_unique<TdtpLineShape>();
+    line->SetLinePoints({10, 70}, {90, 70});
+    TdtpLineShape* rawLine = line.get();
+    document.AddShape(std::move(line));
+    const struct {
+        const char* name;
+        bool fill;
+        QPointF at;
+        bool hit;
+    } cases[] = {
+        {"filled frame inside", true, {40, 35}, true},
+        {"frame without fill inside", false, {40, 35}, false},
+        {"frame without fill on its edge", false, {20.1, 35}, true},
+        {"outside", true, {62, 35}, false},
+    };
+    for (const auto& c : cases) {
+        raw->SetUseFill(c.fill);
+        EXPECT_EQ(raw->HitTest(Pixel(c.at)), c.hit) << c.name;
+    }
+    EXPECT_TRUE(rawLine->HitTest(Pixel({50, 70})));
+    EXPECT_FALSE(rawLine->HitTest(Pixel({50, 72})));
 }
 
 TEST_F(PolygonEditingTest, LineInsertedByDraggingRunsFromPressToRelease)

@@ -152,6 +152,9 @@ TEST(ArrowEnd, CurvedHeadsStayOnTheirCurveAndOutOfTheBody)
         EXPECT_NEAR(a.y(), -b.y(), 1e-9);
     }
     EXPECT_EQ(stealth[stealth.size() / 2], QPointF(20, 0));
+    // The hollow back stays inside the head: no point beyond the edges from the barbs to the tip.
+    for (const QPointF& p : stealth)
+        EXPECT_LE(std::abs(p.y()), 2.5 * (20 - p.x()) / 7 + 1e-9) << p.x() << "," << p.y();
 }
 
 TEST(LineShape, OutlineRunsFromOneEndToTheOtherAndCoincidingPointsDrawNothing)
