@@ -456,6 +456,7 @@ void TForm1::fillPrinterList()
     const QString current = printerList_->currentText();
     printerList_->clear();
     printerList_->addItems(QPrinterInfo::availablePrinterNames());
+    printerList_->addItem(printTab_->PdfDestinationName());   // writes a PDF file, asking for its name
     printerList_->setCurrentIndex(printerList_->findText(current, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 

@@ -15,7 +15,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFileDialog>
 #include <QMessageBox>
+#include <QPrinterInfo>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QRadioButton>
@@ -137,6 +139,8 @@ constexpr int kFailuresText = 284;
 constexpr int kFailureLineText = 285;
 constexpr int kMoreFailuresText = 286;
 constexpr int kUnknownContentText = 287;
+constexpr int kPdfFileText = 288;
+constexpr int kNoPrinterText = 289;
 constexpr std::size_t kListedFailures = 20;
 
 // The labels that went out without a symbol, the first kListedFailures of them one a line, then
@@ -169,8 +173,21 @@ PrintTab::PrintTab(std::function<QString(int)> text, QWidget* parent)
     setObjectName(QStringLiteral("printtab"));
     hooks = print::LabelShapeHooks();
     calculator = [this] { return &ownCalculator_; };
-    makeSink = [](const QString& printer, bool forcePaper, QSizeF sheetMm) -> std::unique_ptr<print::SheetSink> {
+    makeSink = [this](const QString& printer, bool forcePaper, QSizeF sheetMm) -> std::unique_ptr<print::SheetSink> {
+        if (printer == PdfDestinationName()) {
+            const QString file = choosePdfFile ? choosePdfFile() : QString();
+            if (file.isEmpty())
+                return nullptr;   // the user cancelled
+            return std::make_unique<print::PdfSheetSink>(file);
+        }
+        if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+            showWarning(text_(kInformationText), text_(kNoPrinterText));
+            return nullptr;
+        }
         return std::make_unique<PrinterJobSink>(printer, forcePaper, sheetMm);
+    };
+    choosePdfFile = [this] {
+        return QFileDialog::getSaveFileName(this, PdfDestinationName(), QString(), QStringLiteral("PDF (*.pdf)"));
     };
     showWarning = [this](const QString& caption, const QString& message) {
         QMessageBox::warning(this, caption, message);
@@ -439,6 +456,8 @@ std::optional<print::RunSetup> PrintTab::runSetup()
     return setup;
 }
 
+QString PrintTab::PdfDestinationName() const { return text_(kPdfFileText); }
+
 std::optional<print::RunResult> PrintTab::PrintCommand()
 {
     if (running_ || !CheckStartLabel())
@@ -455,6 +474,10 @@ std::optional<print::RunResult> PrintTab::PrintCommand()
         const sheet::SheetLayout mm = sheet::InMillimetres(setup->layout);
         const auto sink = makeSink(printerName ? printerName() : QString(), forcePaper_->isChecked(),
                                    QSizeF(mm.pageWidth, mm.pageHeight));
+        if (!sink) {   // no destination: cancelled, or no printer (the message is shown)
+            running_ = false;
+            return std::nullopt;
+        }
         RunProgress progress(window(), showProgress);
         setup->progress = progress.callback();
         data::ArticleList* list = articleList ? articleList() : nullptr;

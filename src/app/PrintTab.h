@@ -45,7 +45,7 @@ class PrintTab : public QWidget {
     Q_OBJECT
 public:
     // `text` returns interface text n (captions 20, 21, 51, 53, 191, 193 … 195, 202, 249 … 251,
-    // 257, 259, 261, 262; messages 82 … 84, 231, 284 … 287).
+    // 257, 259, 261, 262, 288; messages 82 … 84, 231, 284 … 287, 289).
     explicit PrintTab(std::function<QString(int)> text, QWidget* parent = nullptr);
     ~PrintTab() override;
 
@@ -63,10 +63,16 @@ public:
     std::function<QString()> printerName;
     // The special-value calculator (default: one owned by the tab).
     std::function<values::Tvaleurspeciale*()> calculator;
-    // Where a print run's sheets go. The default selects the printer by name, forces the paper
-    // size when asked and prints one job per sheet.
+    // Where a print run's sheets go. The default writes a PDF file when the destination is
+    // PdfDestinationName() (the file asked for with choosePdfFile), shows a message when no
+    // printer is installed, and otherwise selects the printer by name, forces the paper size
+    // when asked and prints one job per sheet. Null: nothing is printed.
     std::function<std::unique_ptr<print::SheetSink>(const QString& printer, bool forcePaper, QSizeF sheetMm)>
         makeSink;
+    // The file a "PDF file" run writes; empty cancels.
+    std::function<QString()> choosePdfFile;
+    // The destination of the printer list that writes a PDF file ("Fichier PDF").
+    QString PdfDestinationName() const;
     // Message boxes and the modal showing of the preview; tests replace them.
     std::function<void(const QString& caption, const QString& text)> showWarning;
     std::function<void(Tfapercupage& preview)> showPreview;

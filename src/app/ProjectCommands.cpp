@@ -96,6 +96,11 @@ void ProjectCommands::ResetLabelDocument()
         try {
             document->ResetDocument();
             document->NewDocument();
+            // The window's design settings, which a reset returns to the document's defaults;
+            // the preview takes this print quality.
+            document->SetPrintQuality(document::TdtpPrintQualityType::pqMedium);
+            document->SetRenderDPI(300);
+            document->SetShowMargins(false);
             setDefaultMarginsToZero(*document);
             fields_.ApplyLabelSize();
         } catch (const std::exception&) {

@@ -330,6 +330,9 @@ constexpr std::array<BuiltInText, kBuiltInTextCount> kTexts = {{
     {"feuille %1, étiquette %2, fiche %3, %4 : %5", "sheet %1, label %2, record %3, %4: %5"},
     {"... et %1 autre(s)", "... and %1 more"},
     {"L'étiquette contient des éléments qu'une version plus récente a créés ; ils ne sont pas imprimés.", "The label holds elements a newer version created; they are not printed."},
+    // 288: printing without a printer
+    {"Fichier PDF", "PDF file"},
+    {"Aucune imprimante n'est installée : choisissez \"Fichier PDF\" ou installez une imprimante.", "No printer is installed: choose \"PDF file\" or install a printer."},
 }};
 
 } // namespace

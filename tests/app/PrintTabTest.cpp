@@ -13,6 +13,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QPrinterInfo>
 
 namespace tessaly::app {
 namespace {
@@ -215,6 +218,43 @@ TEST_F(PrintTabFixture, LabelsPrintedWithoutTheirCodeAreNamedAtTheEnd)
     list.setRows(data::RowSet({"num", "f1", "quantite"}));
     ASSERT_TRUE(tab.PrintCommand());
     EXPECT_TRUE(warnings.isEmpty());
+}
+
+TEST_F(PrintTabFixture, PdfFileDestinationAsksForTheFileAndWritesIt)
+{
+    // The tab's own sink choice, as the window uses it.
+    app::PrintTab defaults([](int n) { return QString::fromStdString(lang::UIText(n)); });
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("labels.pdf"));
+    int asked = 0;
+    defaults.choosePdfFile = [&] {
+        ++asked;
+        return asked == 1 ? QString() : file;   // the first time the user cancels
+    };
+    defaults.showWarning = [this](const QString& caption, const QString& text) { warnings << caption + "|" + text; };
+    tab.makeSink = defaults.makeSink;
+    tab.printerName = [&] { return defaults.PdfDestinationName(); };
+    EXPECT_EQ(defaults.PdfDestinationName(), QStringLiteral("Fichier PDF"));
+    tab.setActiveTab(PrintTab::Pages);
+    SetField("enbpageaimprimer", "2");
+
+    EXPECT_FALSE(tab.PrintCommand());   // cancelled: nothing printed, no message
+    EXPECT_FALSE(QFile::exists(file));
+    const auto result = tab.PrintCommand();
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->Completed()) << result->error.toStdString();
+    EXPECT_EQ(result->sheetsPrinted, 2);
+    QFile pdf(file);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
+    EXPECT_TRUE(warnings.isEmpty());
+
+    // Without any printer installed, a printer destination says so instead of doing nothing.
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        tab.printerName = [] { return QStringLiteral("none"); };
+        EXPECT_FALSE(tab.PrintCommand());
+        EXPECT_EQ(warnings, QStringList{QString::fromStdString(lang::UIText(259) + "|" + lang::UIText(289))});
+    }
 }
 
 TEST_F(PrintTabFixture, FieldThatIsNoIntegerStopsTheCommand)

@@ -79,6 +79,16 @@ TEST(Startup, UnknownStoredPrinterLeavesNoSelection)
     EXPECT_EQ(printers->currentIndex(), -1);
 }
 
+TEST(Startup, LabelDocumentTakesTheWindowsDesignSettings)
+{
+    TempFolder folder;
+    Session session(folder);
+    const tessaly::document::TdtpDocument& label = session.window.Fdocument();
+    EXPECT_EQ(label.PrintQuality(), tessaly::document::TdtpPrintQualityType::pqMedium);
+    EXPECT_FLOAT_EQ(label.RenderDPI(), 300);
+    EXPECT_FALSE(label.ShowMargins());
+}
+
 TEST(Startup, MarkerFileLocksTheDesign)
 {
     TempFolder folder;
