@@ -161,6 +161,28 @@ TEST_P(RasterGrid, EveryEdgeOnAPixelEdgeAndTheSymbolReads)
     EXPECT_EQ(Read(image.copy(around), format), ValueOf(c.symbol));
 }
 
+// The bitmap pipeline (sheet images of the page painter's fallback, exports, bitmap printing): a
+// symbol cached at the image's resolution and nudged by "Normale" is copied pixel for pixel.
+TEST(RasterGridBitmap, NudgedSymbolsAreCopiedPixelForPixel)
+{
+    RegisterLabelShapes();
+    for (const int dpi : {203, 300, 600}) {
+        const RasterCase c{Symbol::DataMatrix, TFormat::C24X24, 2, dpi, 0, kEditRotation};
+        const double dpm = dpi / 25.4;
+        auto document = test::LabelDocument(40, 40);
+        AddSymbol(*document, c, {10.37, 10.61}, dpm);
+        AddSymbol(*document, {Symbol::Code128, TFormat::AUTO, 2, dpi, 0, kEditRotation}, {3.29, 25.13}, dpm);
+        const QImage image = document->RenderPageImage(0, float(dpm));
+        int strange = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y) & 0xFFFFFF;
+                strange += p != 0 && p != 0xFFFFFF;
+            }
+        EXPECT_EQ(strange, 0) << dpi << " DPI";
+    }
+}
+
 std::vector<RasterCase> Cases()
 {
     std::vector<RasterCase> cases;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace tessaly::document {
 namespace {
@@ -51,6 +52,21 @@ void PaintTree(TdtpShape& shape, QImage& bitmap, const QRectF& localArea, const 
     shape.PaintAfterChildren(bitmap, dc);
     if (dc.Device == TDeviceType::dtScreen)
         shape.PaintDecorations(bitmap, bitmap.rect());
+}
+
+// tan(0.011 degrees): the nudge code shapes get from the output modes (0.001 degrees) moves a
+// pixel of a 1,500-pixel cache by less than a third of a pixel.
+constexpr double kMaxNudge = 1.92e-4;
+
+// A cache at the target's own resolution, upright give or take that nudge, is copied pixel for
+// pixel at the nearest whole offset: resampling it would put grey into bars and modules.
+std::optional<QPoint> WholePixelOffset(const QTransform& chain)
+{
+    const bool unscaled = std::abs(chain.m11() - 1) < 1e-4 && std::abs(chain.m22() - 1) < 1e-4;
+    const bool upright = std::abs(chain.m12()) < kMaxNudge && std::abs(chain.m21()) < kMaxNudge;
+    if (!unscaled || !upright || chain.type() == QTransform::TxProject)
+        return std::nullopt;
+    return QPoint(int(std::lround(chain.dx())), int(std::lround(chain.dy())));
 }
 
 }  // namespace
@@ -153,7 +169,13 @@ void TdtpShape::RenderCached(QImage& bitmap, const QRectF& areaMm, bool isRoot, 
                               -areaMm.left() * bitmap.width() / areaMm.width(),
                               -areaMm.top() * bitmap.height() / areaMm.height());
     const QTransform chain = toLocal * toParent * toTarget;
-    DrawCacheTransformed(bitmap, FCache, chain, FCacheMasterAlpha, qPremultiply(dc.BackColor));
+    if (const std::optional<QPoint> offset = WholePixelOffset(chain)) {
+        QPainter painter(&bitmap);
+        painter.setOpacity(FCacheMasterAlpha / 255.0);
+        painter.drawImage(*offset, FCache);
+    } else {
+        DrawCacheTransformed(bitmap, FCache, chain, FCacheMasterAlpha, qPremultiply(dc.BackColor));
+    }
     if (dc.DropCaches)
         FreeCache();
 }
