@@ -216,6 +216,11 @@ void TForm1::connectProjectCommands()
     sheet_->setLabelRulerUnits = [this](sheet::Unit unit) {
         designTab_->Fdocument()->SetRulerUnits(unit == sheet::Unit::Inch ? view::TRulerUnit::ruInch : view::TRulerUnit::ruMilli);
     };
+    // The print document has no view of its own; the preview's follows the unit too.
+    sheet_->setOtherRulerUnits = [this](sheet::Unit unit) {
+        if (view::TdtpDocumentView* preview = printTab_->previewWindow()->view())
+            preview->SetRulerUnits(unit == sheet::Unit::Inch ? view::TRulerUnit::ruInch : view::TRulerUnit::ruMilli);
+    };
     projects_ = std::make_unique<ProjectCommands>(programFolder_, *sheet_, [this](int n) { return UIText(n); });
     projects_->dialogParent = this;
     auto connectButton = [this](const char* name, void (ProjectCommands::*command)()) {

@@ -4,12 +4,15 @@
 #include "document/core/Page.h"
 #include "data/ArticleBase.h"
 #include "app/PrintTab.h"
+#include "app/Tfapercupage.h"
+#include "view/DocumentView.h"
 #include "print/SheetSinks.h"
 #include <QCoreApplication>
 #include "app/TempFolder.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QRadioButton>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -87,6 +90,19 @@ TEST(Startup, LabelDocumentTakesTheWindowsDesignSettings)
     EXPECT_EQ(label.PrintQuality(), tessaly::document::TdtpPrintQualityType::pqMedium);
     EXPECT_FLOAT_EQ(label.RenderDPI(), 300);
     EXPECT_FALSE(label.ShowMargins());
+}
+
+TEST(Startup, PreviewRulersFollowAChangeOfUnit)
+{
+    TempFolder folder;
+    Session session(folder);
+    const auto* preview = session.window.printTab()->previewWindow()->view();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->RulerUnits(), tessaly::view::TRulerUnit::ruMilli);
+    session.window.findChild<QRadioButton*>("raunitinch")->click();
+    EXPECT_EQ(preview->RulerUnits(), tessaly::view::TRulerUnit::ruInch);
+    session.window.findChild<QRadioButton*>("raunitmm")->click();
+    EXPECT_EQ(preview->RulerUnits(), tessaly::view::TRulerUnit::ruMilli);
 }
 
 TEST(Startup, MarkerFileLocksTheDesign)
