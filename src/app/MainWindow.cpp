@@ -332,6 +332,10 @@ std::vector<TForm1::Step> TForm1::shutdownSteps()
     };
 }
 
+namespace {
+constexpr int kNoPdfFileText = 290;
+} // namespace
+
 void TForm1::RunStartup()
 {
     if (!firstActivation_)
@@ -349,15 +353,22 @@ void TForm1::RunStartup()
     const auto toLog = [folder = programFolder_](const QString& caption, const QString& text) {
         AppendToProgramLog(folder, caption, text);
     };
+    const auto boxPdfFile = printTab_->choosePdfFile;
     showWarning = toLog;
     importDialog_->showMessage = toLog;
     projects_->showError = [toLog](const QString& text) { toLog({}, text); };
+    // Nobody can name a PDF file: a run to "Fichier PDF" prints nothing and says so in the log.
+    printTab_->choosePdfFile = [this, toLog] {
+        toLog(printTab_->PdfDestinationName(), UIText(kNoPdfFileText));
+        return QString();
+    };
     runSteps(startupSteps());
     if (automation->mode == 3)
         return;   // the window closes unattended: its last messages go to the log too
     showWarning = boxWarning;
     importDialog_->showMessage = boxImport;
     projects_->showError = boxError;
+    printTab_->choosePdfFile = boxPdfFile;
 }
 
 void TForm1::RunShutdown()

@@ -333,6 +333,7 @@ constexpr std::array<BuiltInText, kBuiltInTextCount> kTexts = {{
     // 288: printing without a printer
     {"Fichier PDF", "PDF file"},
     {"Aucune imprimante n'est installée : choisissez \"Fichier PDF\" ou installez une imprimante.", "No printer is installed: choose \"PDF file\" or install a printer."},
+    {"Aucun nom de fichier ne peut être demandé pendant une impression automatique : rien n'a été imprimé.", "No file name can be asked for during an automatic print: nothing was printed."},
 }};
 
 } // namespace

@@ -293,3 +293,20 @@ TEST(Startup, AutomationRunLogsItsMessagesInsteadOfWaitingForAClick)
                     .hasMatch())
         << log.toStdString();
 }
+
+TEST(Startup, AutomationRunToAPdfFileLogsThatNoNameCanBeAsked)
+{
+    TempFolder folder;
+    QByteArray record(236, '\0');
+    record[4] = 1;
+    record[8] = 11;
+    record.replace(9, 11, "Fichier PDF");
+    folder.write("TESSALY.PAR", record);
+    folder.write("impdataautoprintquit.csv", "A1,B1\r\n");
+    TForm1 window(folder.path());
+    window.printTab()->showProgress = false;
+    window.RunStartup();   // a file dialog here would wait for ever
+    QCoreApplication::processEvents();
+    const QString log = QString::fromUtf8(folder.read("tessaly.log"));
+    EXPECT_TRUE(log.contains(QStringLiteral("Fichier PDF: Aucun nom de fichier"))) << log.toStdString();
+}
