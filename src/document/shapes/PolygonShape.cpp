@@ -260,6 +260,7 @@ void TdtpPolygonShape::Animate()
 {
     if (!FUseStipple) return;
     ++FStipplePhase;
+    InvalidateCache();  // a turned or translucent shape shows its cache
     InvalidateScreen();
 }
 
