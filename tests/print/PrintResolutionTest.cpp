@@ -1,10 +1,12 @@
-// One label (a red text, a Code 128, an EAN-13 with its digits, a DataMatrix) printed at 150, 300,
+// One label (a red text, a Code 128, an EAN-13 with its digits, a DataMatrix, a frame) printed at 150, 300,
 // 600 and 1200 DPI, to PDF files and through a PDF print queue, then rasterised at 600 DPI: every
 // shape lies where the preview shows it within one printer pixel and 0.05 mm, every symbol
 // decodes, and the red text is printed red.
 #include "PrintedRunSupport.h"
 #include "support/CupsQueueOrSkip.h"
 
+#include "document/shapes/PolygonShape.h"
+#include "document/shapes/RectangleShapes.h"
 #include "labelshapes/BarcodeShape.h"
 #include "labelshapes/DatamatrixShape.h"
 #include "labelshapes/ExtendedTextShape.h"
@@ -39,11 +41,12 @@ struct Zone {
     const char* value;
 };
 
-const std::array<Zone, 4> kZones{{
+const std::array<Zone, 5> kZones{{
     {"text", {6, 6, 44, 14}, ZXing::BarcodeFormat::None, ""},
     {"Code 128", {55, 5.5, 49, 19}, ZXing::BarcodeFormat::Code128, "TLY-0042"},
     {"EAN-13", {6, 23, 46, 30}, ZXing::BarcodeFormat::EAN13, "4006381333931"},
-    {"DataMatrix", {62, 26, 42, 28}, ZXing::BarcodeFormat::DataMatrix, "TESSALY 1200 DPI CHECK"},
+    {"DataMatrix", {62, 26, 18, 16}, ZXing::BarcodeFormat::DataMatrix, "TESSALY 1200 DPI CHECK"},
+    {"frame", {84, 32, 22, 22}, ZXing::BarcodeFormat::None, ""},
 }};
 
 sheet::SheetLayout OneLabelSheet()
@@ -94,6 +97,10 @@ std::unique_ptr<document::TdtpDocument> ProjectLabel()
     matrix->SetInsertionDefaults();
     matrix->SetCode(QStringLiteral("TESSALY 1200 DPI CHECK"));
     Add(*label, std::move(matrix), {60, 24, 20, 20});
+    auto frame = std::make_unique<document::TdtpRectangleShape>();
+    frame->SetUseFill(false);
+    frame->SetOutlineWidth(0.5f);
+    Add(*label, std::move(frame), {82, 30, 15, 15});
     return label;
 }
 
@@ -104,6 +111,7 @@ struct LabelRun {
 
     LabelRun()
     {
+        document::RegisterPolygonShapeClasses();
         setup.labelPage = label->Pages(0);
         setup.layout = OneLabelSheet();
         setup.calculator = &calculator;
