@@ -52,6 +52,9 @@ public:
     std::uint32_t TextColor() const { return FTextColor; }
     void SetTextColor(std::uint32_t colour);
 
+    // True while the page writes itself into its shape (the panel is not refilled meanwhile).
+    bool Applying() const { return FBusy; }
+
     // Called after a step changed the shape (the main window repaints and marks the project).
     std::function<void(labelshapes::TdtpBarCodeShape&)> OnShapeApplied;
     // The buttons of the "Champs" and "Special" pages: open the value dialogs on the barcode

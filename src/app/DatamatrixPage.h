@@ -30,6 +30,9 @@ public:
     void LoadFromShape(const labelshapes::TdtpBDatamatrixShape& shape);
     void ApplyToShape(labelshapes::TdtpBDatamatrixShape& shape);
 
+    // True while the page writes itself into its shape (the panel is not refilled meanwhile).
+    bool Applying() const { return FBusy; }
+
     std::function<void()> OnShapeApplied, OnFieldDialog, OnSpecialDialog;
 
 private:

@@ -127,7 +127,9 @@ document::TdtpShape* ElementPanel::SelectedElement() const
 
 void ElementPanel::LoadElementPanel()
 {
-    if (FBusy)
+    // While an edit is written into the element its change notifications do not refill the
+    // panel: the controls being read would be overwritten (and a fixed value's key type lost).
+    if (FBusy || FText->Applying() || FBarcode->Applying() || FDatamatrix->Applying())
         return;
     FlagScope quiet(FPanelFlag, false);
     document::TdtpShape* shape = SelectedElement();

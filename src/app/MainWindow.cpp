@@ -12,7 +12,10 @@
 #include "app/ProjectCommands.h"
 #include "app/SheetFields.h"
 #include "document/core/Document.h"
+#include "document/shapes/PolygonShape.h"
 #include "document/shapes/TextFonts.h"
+#include "document/shapes/TextShape.h"
+#include "labelshapes/LabelShapes.h"
 #include "app/Tfimportcsv.h"
 #include "data/ArticleBase.h"
 #include "data/csv/CsvImport.h"
@@ -47,6 +50,10 @@ TForm1::TForm1(const QString& programFolder, QWidget* parent)
     // divisions by zero in the geometry give infinities as the code expects.
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Tessaly"));
+    // Every class a label may hold, so that projects and pasted shapes never load as bare shapes.
+    document::RegisterTextShapeClasses();
+    document::RegisterPolygonShapeClasses();
+    labelshapes::RegisterLabelShapes();
     sheet_ = new SheetFields([this](int n) { return UIText(n); }, this);
     buildInterface();
     connectProjectCommands();

@@ -32,6 +32,9 @@ public:
     void LoadFromShape(const labelshapes::TdtpTexteetenduShape& shape);
     void ApplyToShape(labelshapes::TdtpTexteetenduShape& shape);
 
+    // True while the page writes itself into its shape (the panel is not refilled meanwhile).
+    bool Applying() const { return FBusy; }
+
     std::function<void()> OnShapeApplied, OnFieldDialog, OnSpecialDialog;
 
 private:

@@ -7,6 +7,7 @@
 #include "batch/PrintJobInput.h"
 #include "batch/TableCommand.h"
 #include "document/shapes/TextFonts.h"
+#include "document/shapes/PolygonShape.h"
 #include "document/shapes/TextShape.h"
 #include "labelshapes/LabelShapes.h"
 #include "print/ArticleStreamCursor.h"
@@ -98,6 +99,7 @@ void ReportFailures(const std::vector<print::LabelFailure>& failures, std::ostre
 ExitCode Print(const BatchOptions& options, std::ostream& errors, bool showProgress)
 {
     document::RegisterTextShapeClasses();
+    document::RegisterPolygonShapeClasses();
     labelshapes::RegisterLabelShapes();
     const PrintJobInput input = LoadPrintJob(options.project);
     const PrintMode mode = options.mode.value_or(input.usesRecordFields ? PrintMode::Database : PrintMode::Pages);
