@@ -183,6 +183,32 @@ TEST(RasterGridBitmap, NudgedSymbolsAreCopiedPixelForPixel)
     }
 }
 
+// A symbol without a vector form (half transparent) goes to the device as an image of its own:
+// made at the grid's resolution, it keeps the size the preview shows.
+TEST(RasterGridFallback, TransparentSymbolKeepsTheGridSize)
+{
+    RegisterLabelShapes();
+    const RasterCase c{Symbol::DataMatrix, TFormat::C24X24, 3, 600, 300};
+    const double gridDpm = 300 / 25.4, dpm = 600 / 25.4;
+    auto document = test::LabelDocument(30, 30);
+    document->SetPrintQuality(document::TdtpPrintQualityType::pqMedium);
+    const QSize grid = AddSymbol(*document, c, {5.2, 5.4}, gridDpm);
+    document->Pages(0)->GetChild(0)->SetMasterAlpha(128);
+    QImage image(int(30 * dpm), int(30 * dpm), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter canvas(&image);
+        ASSERT_TRUE(document::PaintPageVector(*document, 0, canvas, {0, 0}, float(dpm)));
+    }
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 200)
+                ink |= QRect(x, y, 1, 1);
+    EXPECT_NEAR(ink.width(), grid.width() * 2, 2);
+    EXPECT_NEAR(ink.height(), grid.height() * 2, 2);
+}
+
 std::vector<RasterCase> Cases()
 {
     std::vector<RasterCase> cases;

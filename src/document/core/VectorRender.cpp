@@ -50,12 +50,26 @@ void PaintOwnVector(TdtpShape& shape, QPainter& canvas, const QTransform& localT
     canvas.restore();
 }
 
+// Whether the shape or one below it paints with a canvas, giving sizes in pixels.
+bool PaintsInPixels(const TdtpShape& shape)
+{
+    if (shape.PaintsWithCanvas())
+        return true;
+    for (int i = 0; i < shape.ChildCount(); ++i)
+        if (PaintsInPixels(*shape.GetChild(i)))
+            return true;
+    return false;
+}
+
 // The shape with its children rendered by the bitmap pipeline into an image of its drawing box
-// (parent millimetres) and drawn there.
-void PaintThroughBitmap(TdtpShape& shape, QPainter& canvas, const QTransform& parentToDevice, const TDeviceContext& dc)
+// (parent millimetres) and drawn there: at the device's resolution, or at the grid's when pixel
+// sizes are inside (a transparent or mirrored barcode keeps the previewed size, drawn unsmoothed).
+void PaintThroughBitmap(TdtpShape& shape, QPainter& canvas, const QTransform& parentToDevice, const TDeviceContext& dc,
+                        double gridDpm)
 {
     const QRectF box = shape.DrawingBox();
-    double dpm = dc.DeviceDpm;
+    const bool pixels = PaintsInPixels(shape);
+    double dpm = pixels ? gridDpm : dc.DeviceDpm;
     if (!(box.width() > 0) || !(box.height() > 0) || !(dpm > 0))
         return;
     if (box.width() * box.height() * dpm * dpm > kMaxFallbackPixels)
@@ -68,12 +82,14 @@ void PaintThroughBitmap(TdtpShape& shape, QPainter& canvas, const QTransform& pa
     const QRectF area(box.topLeft(), QSizeF(width / dpm, height / dpm));
     TDeviceContext bitmapDc = dc;
     bitmapDc.DeviceDpm = float(dpm);
+    if (pixels)
+        bitmapDc.RenderDpm = float(dpm);
     bitmapDc.PixelToDevice = QTransform();
     RenderShape(shape, image, area, false, bitmapDc);
     canvas.save();
     canvas.setTransform(QTransform::fromScale(1 / dpm, 1 / dpm) * QTransform::fromTranslate(area.left(), area.top()) *
                         parentToDevice);
-    canvas.setRenderHint(QPainter::SmoothPixmapTransform);
+    canvas.setRenderHint(QPainter::SmoothPixmapTransform, !pixels);
     canvas.drawImage(QPointF(0, 0), image);
     canvas.restore();
 }
@@ -89,7 +105,7 @@ void RenderTree(TdtpShape& shape, QPainter& canvas, const QTransform& localToDev
         if (DrawsAsVector(child))
             RenderTree(child, canvas, child.LocalToParentTransform() * localToDevice, dc, gridDpm);
         else
-            PaintThroughBitmap(child, canvas, localToDevice, dc);
+            PaintThroughBitmap(child, canvas, localToDevice, dc, gridDpm);
     }
 }
 
