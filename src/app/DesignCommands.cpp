@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QStyle>
 #include <QToolButton>
 
 namespace tessaly::app {
@@ -43,9 +44,12 @@ DesignCommands::DesignCommands(DesignTab& tab, std::function<QString(int)> text)
         AddTool("Spimageetendu", QStringLiteral("\u25A3"), nullptr),
         AddTool("spcodebarre", QStringLiteral("\u2016\u2016"), &DesignCommands::InsertBarcode),
         AddTool("spdatamatrix", QStringLiteral("\u2637"), &DesignCommands::InsertDatamatrix),
-        AddTool("sppremierplan", QStringLiteral("\u2B71"), nullptr),
-        AddTool("sparriereplan", QStringLiteral("\u2B73"), nullptr),
+        AddTool("sppremierplan", QString(), nullptr),
+        AddTool("sparriereplan", QString(), nullptr),
     };
+    // The z-order buttons show the style's arrows: every theme has them.
+    tools[6]->setIcon(FTab.style()->standardIcon(QStyle::SP_ArrowUp));
+    tools[7]->setIcon(FTab.style()->standardIcon(QStyle::SP_ArrowDown));
     for (int i = 0; i < tools.size(); ++i)
         bar->insertWidget(at + i, tools[i]);
     bar->insertSpacing(at + int(tools.size()), 12);

@@ -33,6 +33,7 @@
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPrinterInfo>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
@@ -54,6 +55,11 @@ TForm1::TForm1(const QString& programFolder, QWidget* parent)
     document::RegisterTextShapeClasses();
     document::RegisterPolygonShapeClasses();
     labelshapes::RegisterLabelShapes();
+    // The language is known before any control is built: tabs, dialogs and lists made here take
+    // their texts in it (the record itself is read again, in its place, at start-up).
+    ParameterRecord stored;
+    tessaly::app::ReadParameterFile((programFolder_ + QStringLiteral("TESSALY.PAR")).toStdString(), stored);
+    texts_.setLanguage(stored.language());
     sheet_ = new SheetFields([this](int n) { return UIText(n); }, this);
     buildInterface();
     connectProjectCommands();
@@ -192,9 +198,16 @@ QWidget* TForm1::buildDesignTab()
     };
     design_ = std::make_unique<DesignWorkspace>(*designTab_, page, std::move(hooks));
     auto* side = new QVBoxLayout;
-    side->addWidget(design_->elementPanel());
+    // The panel scrolls on small screens instead of squeezing its controls.
+    auto* panelScroll = new QScrollArea(page);
+    panelScroll->setObjectName(QStringLiteral("scrollpanelcarshape"));
+    panelScroll->setWidget(design_->elementPanel());
+    panelScroll->setWidgetResizable(true);
+    panelScroll->setFrameShape(QFrame::NoFrame);
+    panelScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    panelScroll->setMinimumWidth(330);
+    side->addWidget(panelScroll, 1);
     side->addWidget(sheet_->formatGroup());
-    side->addStretch(1);
     layout->addLayout(side);
     layout->addWidget(designTab_, 1);
     return page;

@@ -44,6 +44,8 @@ constexpr InterfaceTextBinding kTextBindings[] = {
     {"labpolicetexte", TextProperty::Caption, 30},
     {"labpolicetextecourbe", TextProperty::Caption, 30},
     {"labpolicememo", TextProperty::Caption, 30},
+    {"btpolicetexte", TextProperty::Caption, 30},
+    {"btpolicecodebarre", TextProperty::Caption, 30},
     {"gpolicememo", TextProperty::Caption, 30},
     {"labtaillepolicetexte", TextProperty::Caption, 31},
     {"labtaillepolicetextecourbe", TextProperty::Caption, 31},
