@@ -1,12 +1,16 @@
-// A database run of 50 records of which four hold values the engines refuse (a letter in an
-// EAN-13 value, an empty DataMatrix value): the run prints every label, the other symbols read
-// right, standard error names exactly those four labels and the status is 8.
+// Runs that print with errors, status 8: a database run of 50 records of which four hold values
+// the engines refuse (a letter in an EAN-13 value, an empty DataMatrix value), where the other
+// symbols read right and standard error names exactly those four labels; and a label holding
+// content of a class this version does not know, which warns once.
 #include "BatchFixture.h"
 
 #include "data/csv/ImportSettings.h"
+#include "document/core/ShapeRegistry.h"
 #include "labelshapes/DatamatrixShape.h"
 
 #include <QRegularExpression>
+
+#include <pugixml.hpp>
 
 #include <set>
 
@@ -108,6 +112,32 @@ TEST_F(BatchCommand, RefusedValuesPrintWithoutTheirSymbolAndAreNamedWithStatus8)
     }
     EXPECT_EQ(lines, 4) << r.errors.toStdString();
     EXPECT_EQ(named, (std::set<int>{7, 23, 31, 44})) << r.errors.toStdString();
+}
+
+TEST_F(BatchCommand, ContentOfUnknownClassesPrintsWithAWarningAndStatus8)
+{
+    document::TdtpDocument label;
+    label.SetUndoEnabled(false);
+    label.SetPageWidth(60);
+    label.SetPageHeight(30);
+    auto code = std::make_unique<labelshapes::TdtpBarCodeShape>();
+    code->SetInsertionDefaults();
+    code->SetBounds(2, 2, 56, 26);
+    label.Pages(0)->AddChild(std::move(code));
+    // As a newer version wrote it.
+    pugi::xml_document newer;
+    pugi::xml_node element = newer.append_child("Shape");
+    element.append_child("ClassName").text().set("TdtpHologramShape");
+    element.append_child("Foil").text().set("gold");
+    std::unique_ptr<document::TdtpShape> unknown = document::CreateShape(QStringLiteral("TdtpHologramShape"));
+    unknown->LoadFromXml(element);
+    label.Pages(0)->AddChild(std::move(unknown));
+    const QString project = SaveProject(label, "newer.tly");
+
+    const Outcome r = Run({project, "--pdf", Path("out.pdf")});
+    EXPECT_EQ(r.status, 8) << r.errors.toStdString();
+    EXPECT_TRUE(QFile::exists(Path("out.pdf")));
+    EXPECT_EQ(r.errors.count(QStringLiteral("cannot draw")), 1) << r.errors.toStdString();
 }
 
 } // namespace

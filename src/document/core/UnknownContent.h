@@ -17,6 +17,7 @@ public:
     // Writes the kept attributes (replacing those `node` already has, such as its index) and
     // appends the kept children.
     void WriteInto(pugi::xml_node& node) const;
+    bool Empty() const { return !FCopy.first_child(); }
 
 private:
     pugi::xml_document FCopy;
@@ -29,7 +30,14 @@ class TdtpUnknown final : public Base {
 public:
     explicit TdtpUnknown(QString className) : FClassName(std::move(className)) {}
     QString ClassName() const override { return FClassName; }
-    void SaveToXml(pugi::xml_node& node) const override { FKept.WriteInto(node); }
+    // Made but never read (nothing kept): what the base class knows, under the class name.
+    void SaveToXml(pugi::xml_node& node) const override
+    {
+        if (FKept.Empty())
+            Base::SaveToXml(node);
+        else
+            FKept.WriteInto(node);
+    }
     void LoadFromXml(const pugi::xml_node& node) override
     {
         FKept.Keep(node);
