@@ -292,6 +292,11 @@ TEST_F(PrintTabFixture, PrintModeTabsFollowTheLabelContent)
 
 TEST_F(PrintTabFixture, PreviewFillsOneSheetAndLeavesNoCopiesBehind)
 {
+    // Shapes cache themselves on the print grid, so symbols show their printed size.
+    tab.previewWindow()->dtpPrintPreview().SetRenderDpm(document::kDpm150);
+    ASSERT_TRUE(tab.PreviewCommand());
+    EXPECT_FLOAT_EQ(tab.previewWindow()->dtpPrintPreview().RenderDpm(), document::kDpm300);
+
     tab.setActiveTab(PrintTab::Labels);
     SetField("enbetiquette", "3");
     for (int i = 0; i < 2; ++i) {
