@@ -6,7 +6,11 @@
 
 namespace tessaly::app {
 
-Tfapropos::Tfapropos(QWidget* parent) : QDialog(parent)
+namespace {
+constexpr int kWhatItDoesText = 303;
+} // namespace
+
+Tfapropos::Tfapropos(const std::function<QString(int)>& text, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Tfapropos"));
     setWindowTitle(QStringLiteral("Tessaly"));
@@ -15,7 +19,7 @@ Tfapropos::Tfapropos(QWidget* parent) : QDialog(parent)
     name->setObjectName(QStringLiteral("labnomlogiciel"));
     auto* version = new QLabel(QStringLiteral("Version %1").arg(QStringLiteral(TESSALY_VERSION)), this);
     version->setObjectName(QStringLiteral("labversion"));
-    auto* about = new QLabel(QStringLiteral("Barcode labels on sheets of labels."), this);
+    auto* about = new QLabel(text(kWhatItDoesText), this);
     for (QLabel* label : {name, version, about}) {
         label->setAlignment(Qt::AlignCenter);
         layout->addWidget(label);

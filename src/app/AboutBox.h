@@ -3,12 +3,15 @@
 
 #include <QDialog>
 
+#include <functional>
+
 namespace tessaly::app {
 
 class Tfapropos : public QDialog {
     Q_OBJECT
 public:
-    explicit Tfapropos(QWidget* parent = nullptr);
+    // `text` returns interface text n.
+    explicit Tfapropos(const std::function<QString(int)>& text, QWidget* parent = nullptr);
 };
 
 } // namespace tessaly::app

@@ -31,6 +31,10 @@ using barcode::TBarcodeType;
 
 enum ValuePage { FixedPage = 0, FieldPage = 1, SpecialPage = 2 };
 
+constexpr int kFieldText = 113;     // "Champs "
+constexpr int kValueText = 208;
+constexpr int kSpecialText = 239;
+constexpr int kShowBarcodeText = 302;
 constexpr int kFirstPositionText = 134;   // "Haut Gauche" .. "Bas Centre"
 constexpr int kBottomLeftIndex = 3;       // "Bas Gauche"
 
@@ -154,16 +158,16 @@ void BarcodePanel::BuildControls()
     auto* specialLayout = new QVBoxLayout(specialPage);
     specialLayout->addWidget(FSpecialKind);
     specialLayout->addWidget(specialButton);
-    FValuePages->addTab(fixedPage, QStringLiteral("Valeur"));
-    FValuePages->addTab(fieldPage, QStringLiteral("Champs"));
-    FValuePages->addTab(specialPage, QStringLiteral("Special"));
+    FValuePages->addTab(fixedPage, FText(kValueText));
+    FValuePages->addTab(fieldPage, FText(kFieldText).trimmed());
+    FValuePages->addTab(specialPage, FText(kSpecialText));
     layout->addWidget(FValuePages);
 
     auto* form = new QFormLayout;
     FFormat = NewCombo(this, "combformatcodebarre", {QStringLiteral("(?\?)")}, true);
     FFormat->setCurrentText(QString());
     FBarColorButton = NewButton(this, "btcouleurbarre", QString());
-    FShowText = new QCheckBox(QStringLiteral("Afficher texte code barre"), this);
+    FShowText = new QCheckBox(FText(kShowBarcodeText), this);
     FShowText->setObjectName(QStringLiteral("chaffichetexte"));
     QStringList positions;
     for (int i = 0; i < 6; ++i)

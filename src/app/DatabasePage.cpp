@@ -29,6 +29,7 @@
 namespace tessaly::app {
 namespace {
 
+constexpr int kShowMatchingRecordsText = 296;
 constexpr int kQuantityColumn = 16;
 constexpr int kFlagColumn = 17;
 
@@ -211,7 +212,7 @@ void DatabasePage::build()
     searchValue_ = new QLineEdit(simpleTab);
     searchValue_->setObjectName("ezonevalrecherche");
     auto* sprecherche = Button("sprecherche", QString(), simpleTab);
-    sprecherche->setToolTip(QString::fromUtf8("Réafficher la liste des fiches par rapport au critere"));
+    sprecherche->setToolTip(text_(kShowMatchingRecordsText));
     auto* simpleLayout = new QHBoxLayout(simpleTab);
     simpleLayout->addWidget(searchField_);
     simpleLayout->addWidget(searchValue_, 1);

@@ -15,6 +15,8 @@ namespace bc = tessaly::barcode;
 
 namespace {
 
+constexpr int kKeyGeneratorText = 295;
+
 using KeyFunction = std::function<std::string(std::string_view)>;
 
 struct KeyGroup {
@@ -65,7 +67,7 @@ QString completeTypedKey(const QString& typed, const KeyFunction& key)
 KeyGeneratorTab::KeyGeneratorTab(std::function<QString(int)> text, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("KeyGeneratorTab"));
-    setWindowTitle(QStringLiteral("Generateur clé"));
+    setWindowTitle(text(kKeyGeneratorText));
     const QString value = text(187), result = text(188), digits = text(189);
     auto caption = [&](const QString& prefix, const QString& word, const char* count) {
         return prefix + word + QStringLiteral(" (") + QString::fromLatin1(count) + digits +

@@ -42,6 +42,12 @@
 #include <QVBoxLayout>
 
 namespace tessaly::app {
+namespace {
+// Texts of the table the window writes itself.
+constexpr int kKeyGeneratorText = 295;
+constexpr int kFileNotSavedText = 309;
+constexpr int kSomethingWentWrongText = 310;
+} // namespace
 
 TForm1::TForm1(const QString& programFolder, QWidget* parent)
     : QMainWindow(parent), programFolder_(programFolder),
@@ -59,12 +65,13 @@ TForm1::TForm1(const QString& programFolder, QWidget* parent)
     // their texts in it (the record itself is read again, in its place, at start-up).
     ParameterRecord stored;
     tessaly::app::ReadParameterFile((programFolder_ + QStringLiteral("TESSALY.PAR")).toStdString(), stored);
+    texts_.load(programFolder_);
     texts_.setLanguage(stored.language());
     sheet_ = new SheetFields([this](int n) { return UIText(n); }, this);
     buildInterface();
     connectProjectCommands();
     connectPrintTab();
-    about_ = new Tfapropos(this);
+    about_ = new Tfapropos([this](int n) { return UIText(n); }, this);
     importDialog_ = new Tfimportcsv(*base_, importSettings_, [this](int n) { return UIText(n); }, this);
     showWarning = [this](const QString& caption, const QString& text) { QMessageBox::warning(this, caption, text); };
     resize(1280, 800);
@@ -179,7 +186,7 @@ QWidget* TForm1::buildUtilitiesTab()
     utilities->setObjectName(QStringLiteral("pcutilitaires"));
     auto* keys = new KeyGeneratorTab([this](int n) { return UIText(n); }, utilities);
     keys->setObjectName(QStringLiteral("tabgenerateurcle"));
-    utilities->addTab(keys, QStringLiteral("Generateur clé"));
+    utilities->addTab(keys, UIText(kKeyGeneratorText));
     layout->addWidget(utilities);
     return page;
 }
@@ -426,7 +433,7 @@ void TForm1::WriteParameterFile()
     parameters_.setPrinterName(std::string(printer.constData(), static_cast<std::size_t>(printer.size())));
     if (!tessaly::app::WriteParameterFile((programFolder_ + QStringLiteral("TESSALY.PAR")).toStdString(), parameters_)) {
         QApplication::beep();
-        showWarning(QStringLiteral("Fichier non sauvegardé !!"), QStringLiteral("Il y a eu un problème"));
+        showWarning(UIText(kFileNotSavedText), UIText(kSomethingWentWrongText));
     }
 }
 

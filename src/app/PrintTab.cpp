@@ -35,6 +35,18 @@ namespace tessaly::app {
 
 namespace {
 
+// Texts of the table this tab writes itself.
+constexpr int kPrintQualityText = 297;
+constexpr int kLowQualityText = 298;
+constexpr int kMediumQualityText = 299;
+constexpr int kHighQualityText = 300;
+constexpr int kHighestQualityText = 311;
+constexpr int kCancelText = 304;
+constexpr int kSheetsPrintedText = 305;
+constexpr int kLabelsPrintedText = 306;
+constexpr int kNotWholeNumberText = 307;
+constexpr int kErrorText = 308;
+
 // One print job per sheet on the printer chosen by name, its paper forced when asked.
 class PrinterJobSink final : public print::SheetSink {
 public:
@@ -68,11 +80,12 @@ public:
 // cancel button; pending window messages run at every step so the window stays responsive.
 class RunProgress {
 public:
-    RunProgress(QWidget* parent, bool visible)
+    RunProgress(QWidget* parent, bool visible, const std::function<QString(int)>& text)
+        : sheetsCaption_(text(kSheetsPrintedText)), labelsCaption_(text(kLabelsPrintedText))
     {
         if (!visible)
             return;
-        dialog_ = std::make_unique<QProgressDialog>(QString(), QStringLiteral("Annuler"), 0, 0, parent);
+        dialog_ = std::make_unique<QProgressDialog>(QString(), text(kCancelText), 0, 0, parent);
         dialog_->setObjectName(QStringLiteral("progressionimpression"));
         dialog_->setWindowModality(Qt::WindowModal);
         dialog_->setMinimumDuration(500);
@@ -90,9 +103,9 @@ private:
     {
         if (dialog_) {
             if (progress.sheetsTotal > 0)
-                show(progress.sheetsPrinted, progress.sheetsTotal, QStringLiteral("Feuilles imprimées : %1 / %2"));
+                show(progress.sheetsPrinted, progress.sheetsTotal, sheetsCaption_);
             else
-                show(progress.labelsPlaced, progress.labelsTotal, QStringLiteral("Etiquettes imprimées : %1 / %2"));
+                show(progress.labelsPlaced, progress.labelsTotal, labelsCaption_);
         }
         QCoreApplication::processEvents();
         return !(dialog_ && dialog_->wasCanceled());
@@ -107,6 +120,8 @@ private:
         dialog_->setLabelText(format.arg(done).arg(total));
     }
 
+    QString sheetsCaption_;
+    QString labelsCaption_;
     std::unique_ptr<QProgressDialog> dialog_;
 };
 
@@ -233,13 +248,13 @@ PrintTab::~PrintTab()
 
 QWidget* PrintTab::buildQualityGroup()
 {
-    auto* group = new QGroupBox(QStringLiteral("Qualité d'impression"), this);
+    auto* group = new QGroupBox(text_(kPrintQualityText), this);
     group->setObjectName(QStringLiteral("gqualiteimpression"));
     auto* row = new QHBoxLayout(group);
     static constexpr const char* names[] = {"raqualitebasse", "raqualitemoyenne", "raqualitehaute", "raqualitemaxi"};
-    static constexpr const char* captions[] = {"Basse", "Moyenne", "Haute", "Maxi"};
+    static constexpr int captions[] = {kLowQualityText, kMediumQualityText, kHighQualityText, kHighestQualityText};
     for (int i = 0; i < 4; ++i) {
-        quality_[i] = new QRadioButton(QString::fromLatin1(captions[i]), group);
+        quality_[i] = new QRadioButton(text_(captions[i]), group);
         quality_[i]->setObjectName(QString::fromLatin1(names[i]));
         row->addWidget(quality_[i]);
     }
@@ -407,7 +422,7 @@ std::optional<print::PrintCommandInput> PrintTab::readCommandInput()
         const QString text = field(name)->text();
         const auto value = ParseInteger(text);
         if (!value)
-            showWarning(QStringLiteral("Erreur"), QStringLiteral("'%1' n'est pas une valeur entière correcte").arg(text));
+            showWarning(text_(kErrorText), text_(kNotWholeNumberText).arg(text));
         return value;
     };
     switch (input.activeTab) {
@@ -478,7 +493,7 @@ std::optional<print::RunResult> PrintTab::PrintCommand()
             running_ = false;
             return std::nullopt;
         }
-        RunProgress progress(window(), showProgress);
+        RunProgress progress(window(), showProgress, text_);
         setup->progress = progress.callback();
         data::ArticleList* list = articleList ? articleList() : nullptr;
         std::optional<ArticleListCursor> records;

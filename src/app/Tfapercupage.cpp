@@ -9,6 +9,9 @@
 #include <QVBoxLayout>
 
 namespace tessaly::app {
+namespace {
+constexpr int kCloseText = 301;
+} // namespace
 
 Tfapercupage::Tfapercupage(std::function<QString(int)> text, QWidget* parent)
     : QDialog(parent), text_(std::move(text))
@@ -43,7 +46,7 @@ Tfapercupage::Tfapercupage(std::function<QString(int)> text, QWidget* parent)
     bar->addStretch(1);
     auto* back = new QToolButton(this);
     back->setObjectName(QStringLiteral("sretour"));
-    back->setText(QStringLiteral("Fermer"));
+    back->setText(text_(kCloseText));
     connect(back, &QToolButton::clicked, this, &QDialog::reject);
     bar->addWidget(back);
 

@@ -8,6 +8,10 @@ namespace {
 
 constexpr InterfaceTextBinding kTextBindings[] = {
     {"spcharge", TextProperty::Hint, 1},
+    {"spcharge", TextProperty::Caption, 292},
+    {"spsauve", TextProperty::Caption, 293},
+    {"spbuttonnouveau", TextProperty::Caption, 291},
+    {"Squitter", TextProperty::Caption, 294},
     {"spsauve", TextProperty::Hint, 2},
     {"sbinfos", TextProperty::Caption, 4},
     {"spaide", TextProperty::Caption, 6},

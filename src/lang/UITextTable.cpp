@@ -153,11 +153,11 @@ constexpr std::array<BuiltInText, kBuiltInTextCount> kTexts = {{
     {"Demande de confirmation", "Confirmation"}, // English added
     {"Format document", "Document format"}, // English added
     {"Angle", "Angle"},
-    {"Texte Normal", "Texte Normal"},
-    {"Texte Courbe", "Texte Courbe"},
+    {"Texte Normal", "Normal text"}, // English corrected
+    {"Texte Courbe", "Curved text"}, // English corrected
     // 131
     {"", ""},
-    {"Texte", "Texte"},
+    {"Texte", "Text"}, // English corrected
     {"TEXTE", "TEXT"},
     {"Haut Gauche", "Top left"}, // English added
     {"Haut Droite", "Top right"}, // English added
@@ -223,7 +223,7 @@ constexpr std::array<BuiltInText, kBuiltInTextCount> kTexts = {{
     {"Nouveau document", "New document"}, // English added
     // 191
     {"Forcer la taille du papier", "Force the paper size"}, // English added
-    {"Orientation verticale", "Portrait orientation"}, // English added
+    {"Orientation verticale", "Labels turned a quarter (vertical)"}, // English added
     {"Impression Pages", "Print pages"}, // English added
     {"Impression Etiquettes", "Print labels"}, // English added
     {"Nombre de pages à imprimer", "Number of pages to print"}, // English added
@@ -334,6 +334,28 @@ constexpr std::array<BuiltInText, kBuiltInTextCount> kTexts = {{
     {"Fichier PDF", "PDF file"},
     {"Aucune imprimante n'est installée : choisissez \"Fichier PDF\" ou installez une imprimante.", "No printer is installed: choose \"PDF file\" or install a printer."},
     {"Aucun nom de fichier ne peut être demandé pendant une impression automatique : rien n'a été imprimé.", "No file name can be asked for during an automatic print: nothing was printed."},
+    // 291: interface texts that were written into the windows
+    {"Nouveau", "New"},
+    {"Ouvrir", "Open"},
+    {"Enregistrer", "Save"},
+    {"Quitter", "Quit"},
+    {"Generateur clé", "Key generator"},
+    {"Réafficher la liste des fiches par rapport au critere", "Show the records that match the criterion again"},
+    {"Qualité d'impression", "Print quality"},
+    {"Basse", "Low"},
+    {"Moyenne", "Medium"},
+    {"Haute", "High"},
+    {"Fermer", "Close"},
+    {"Afficher texte code barre", "Show the barcode's text"},
+    {"Étiquettes à codes barres sur planches d'étiquettes.", "Barcode labels on sheets of labels."},
+    {"Annuler", "Cancel"},
+    {"Feuilles imprimées : %1 / %2", "Sheets printed: %1 / %2"},
+    {"Etiquettes imprimées : %1 / %2", "Labels printed: %1 / %2"},
+    {"'%1' n'est pas une valeur entière correcte", "'%1' is not a whole number"},
+    {"Erreur", "Error"},
+    {"Fichier non sauvegardé !!", "File not saved!"},
+    {"Il y a eu un problème", "Something went wrong"},
+    {"Maxi", "Highest"},
 }};
 
 } // namespace

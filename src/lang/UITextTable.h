@@ -1,4 +1,4 @@
-// The built-in table of interface texts 1 to 280 in French and English: the original 1 to 269
+// The built-in table of interface texts in French and English: the original 1 to 269
 // and the texts added after them.
 #pragma once
 
@@ -11,7 +11,7 @@ namespace tessaly::lang {
 inline constexpr int kFrench = 1;
 inline constexpr int kEnglish = 2;
 
-inline constexpr int kBuiltInTextCount = 290;
+inline constexpr int kBuiltInTextCount = 311;
 // The texts a language file of the original program holds; later ones fall back to the table.
 inline constexpr int kOriginalTextCount = 269;
 

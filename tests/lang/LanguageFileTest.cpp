@@ -148,7 +148,7 @@ TEST(Tgerelanguage, SlotsHoldHeaderFontAndCharset)
     EXPECT_EQ(language.Slot(302), "0");
     EXPECT_EQ(language.Slot(303), "");
     EXPECT_EQ(language.Text(0), "");
-    EXPECT_EQ(language.Text(301), "");
+    EXPECT_EQ(language.Text(kBuiltInTextCount + 1), "");
 }
 
 // Lookup order: a loaded file replaces the whole table; otherwise the built-in column.
@@ -172,7 +172,7 @@ TEST(InterfaceLanguage, FileReplacesTheBuiltInTable)
     language.SetLanguage(kEnglish);
     EXPECT_EQ(language.Text(274), "The backup could not be written.")
         << "texts added after the original table come from the built-in table";
-    EXPECT_EQ(language.Text(301), "");
+    EXPECT_EQ(language.Text(kBuiltInTextCount + 1), "");
 }
 
 TEST(InterfaceLanguage, DamagedFileFallsBackToTheBuiltInTable)

@@ -27,7 +27,7 @@ TEST(UITextTable, SpotChecks)
         {99, "Lancer l''importation", "Import file"},
         {110, "Quit", "Quit"},
         {117, "Toutes les fiches", "All the Barcods"},
-        {129, "Texte Normal", "Texte Normal"},
+        {129, "Texte Normal", "Normal text"},
         {144, "Nombre etiquettes en hauteur  ", "Number of labels down  "},
         {189, "Chiffres", "Digits"},
         {198, "Photo identit\xC3\xA9" "e", "Passport photo"},
@@ -57,7 +57,7 @@ TEST(UITextTable, ReservedAndUnusedNumbersAreEmpty)
 
 TEST(UITextTable, OutOfRangeAndUnknownLanguageGiveEmptyTexts)
 {
-    for (int n : {-1, 0, kBuiltInTextCount + 1, 300, 301})
+    for (int n : {-1, 0, kBuiltInTextCount + 1, kBuiltInTextCount + 100})
         EXPECT_EQ(UITextTable(n, kFrench), "") << n;
     for (int language : {0, 3, -1})
         EXPECT_EQ(UITextTable(1, language), "") << language;
