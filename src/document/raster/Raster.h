@@ -26,6 +26,7 @@ public:
                                 QSize requestedSize);
     virtual void SaveToStream(QIODevice* stream, const QImage& bitmap);
 
+    std::uint16_t Flags = 0; // of the registry entry that created it
     int ImageWidth = 0;   // of the last load, before any reduction
     int ImageHeight = 0;
     int PageCount = 1;
