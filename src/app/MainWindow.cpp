@@ -7,6 +7,7 @@
 #include "app/ElementPanel.h"
 #include "app/PrintTab.h"
 #include "app/ProgramLog.h"
+#include "app/QtTranslations.h"
 #include "app/Tfapercupage.h"
 #include "app/Tfparabase.h"
 #include "app/ProjectCommands.h"
@@ -67,6 +68,7 @@ TForm1::TForm1(const QString& programFolder, QWidget* parent)
     tessaly::app::ReadParameterFile((programFolder_ + QStringLiteral("TESSALY.PAR")).toStdString(), stored);
     texts_.load(programFolder_);
     texts_.setLanguage(stored.language());
+    InstallQtTranslations(stored.language());
     sheet_ = new SheetFields([this](int n) { return UIText(n); }, this);
     buildInterface();
     connectProjectCommands();

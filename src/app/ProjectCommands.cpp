@@ -15,6 +15,11 @@ namespace {
 
 const QString kFilter = QStringLiteral("Tessaly (*.tly)");
 
+// Archive errors of the table.
+constexpr int kCannotReadArchiveText = 312;
+constexpr int kCannotReadFileText = 313;
+constexpr int kCannotWriteArchiveText = 314;
+
 std::filesystem::path toPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 QString fromPath(const std::filesystem::path& path) { return QFile::decodeName(QByteArray::fromStdString(path.string())); }
 
@@ -139,7 +144,7 @@ bool ProjectCommands::OpenProject(const QString& path)
     const std::optional<project::ProjectFiles> files =
         project::RestoreProject(toPath(path), toPath(programFolder_), archive);
     if (!files) {
-        showError(QString::fromStdString(project::BackupErrorText(project::CannotReadArchive)));
+        showError(text_(kCannotReadArchiveText));
         return false;
     }
     return applyProjectFiles(*files, errorShown);
@@ -151,7 +156,7 @@ bool ProjectCommands::applyProjectFiles(const project::ProjectFiles& files, bool
     const QString documentFile = fromPath(files.document);
     if (!document || !documentLoads(documentFile)) {
         if (!errorShown)
-            showError(QString::fromStdString(project::BackupErrorText(project::CannotReadFile)));
+            showError(text_(kCannotReadFileText));
         return false;
     }
     ResetLabelDocument();
@@ -209,7 +214,7 @@ bool ProjectCommands::SaveProjectTo(const QString& path)
             [document](const std::filesystem::path& file) { document->SaveToFile(fromPath(file)); }, record, archive);
     } catch (const std::exception& error) {
         // The archive is only written once both scratch files exist: the target is untouched.
-        showError(QString::fromStdString(project::BackupErrorText(project::CannotWriteArchive)) + QLatin1Char('\n')
+        showError(text_(kCannotWriteArchiveText) + QLatin1Char('\n')
                   + QString::fromUtf8(error.what()));
         return false;
     }

@@ -356,6 +356,10 @@ constexpr std::array<BuiltInText, kBuiltInTextCount> kTexts = {{
     {"Fichier non sauvegardé !!", "File not saved!"},
     {"Il y a eu un problème", "Something went wrong"},
     {"Maxi", "Highest"},
+    // 312: archive errors shown by the open and save commands
+    {"Impossible de lire l'archive", "Cannot read archive"},
+    {"Impossible de lire le fichier", "Cannot read file"},
+    {"Impossible d'écrire dans l'archive", "Cannot write to archive"},
 }};
 
 } // namespace

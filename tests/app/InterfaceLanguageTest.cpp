@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -213,6 +214,13 @@ TEST_P(InterfaceLanguage, StandaloneDialogsShowOnlyTheChosenLanguage)
     expectOnlyChosenLanguage(&preview);
     tessaly::app::Tfchangequantite quantity(text());
     expectOnlyChosenLanguage(&quantity);
+    // Qt's own buttons speak the chosen language too.
+    QDialog standard;
+    standard.setObjectName("standard");
+    new QDialogButtonBox(QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel
+                             | QDialogButtonBox::Close | QDialogButtonBox::Open | QDialogButtonBox::Save,
+        &standard);
+    expectOnlyChosenLanguage(&standard);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, InterfaceLanguage, ::testing::Values(lang::kEnglish, lang::kFrench),

@@ -219,7 +219,7 @@ TEST(Startup, DamagedLockedDefaultLabelLeavesTheDesignOpen)
     window.RunStartup();
     EXPECT_TRUE(window.designEnabled());
     EXPECT_FALSE(window.Fdocument().ReadOnly());
-    EXPECT_EQ(messages, QStringList{"Cannot read archive"});
+    EXPECT_EQ(messages, QStringList{QString::fromUtf8("Impossible de lire l'archive")});
     EXPECT_FALSE(QFile::exists(folder.file("tessaly.log"))) << "no automation file: the message is a box";
 }
 
@@ -288,7 +288,7 @@ TEST(Startup, AutomationRunLogsItsMessagesInsteadOfWaitingForAClick)
     EXPECT_EQ(sheets, 2) << "the labels printed";
     EXPECT_EQ(folder.read("TESSALY.PAR").size(), 236) << "the program closed";
     const QString log = QString::fromUtf8(folder.read("tessaly.log"));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d Cannot read archive\n"))
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d Impossible de lire l'archive\n"))
                     .match(log)
                     .hasMatch())
         << log.toStdString();
