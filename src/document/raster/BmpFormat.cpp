@@ -22,7 +22,7 @@ void TdtpBmpFormat::LoadFromStream(QIODevice* stream, QImage& bitmap, int pageIn
     ImageWidth = image.width();
     ImageHeight = image.height();
     ByteCount = stream->pos() - start;
-    if (TransparentBottomLeft) {
+    if (Flags & 64) { // pixels equal to the bottom-left one become transparent
         const QRgb key = image.pixel(0, image.height() - 1);
         for (int y = 0; y < image.height(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));

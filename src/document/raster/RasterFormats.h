@@ -10,8 +10,6 @@ public:
     void LoadFromStream(QIODevice* stream, QImage& bitmap, int pageIndex,
                         QSize requestedSize = DefaultRequestedSize) override;
     void SaveToStream(QIODevice* stream, const QImage& bitmap) override;
-
-    bool TransparentBottomLeft = false; // pixels equal to the bottom-left one become transparent
 };
 
 class TdtpJpgFormat : public TdtpRaster {

@@ -14,12 +14,7 @@ template <typename Raster>
 TdtpRasterFormat Entry(const char* className, const char* description, const char* extensions,
                        std::uint16_t flags)
 {
-    return {className, description, extensions, flags, [flags] {
-                auto raster = std::make_unique<Raster>();
-                if constexpr (std::is_same_v<Raster, TdtpBmpFormat>)
-                    raster->TransparentBottomLeft = flags & rfTransparentKey;
-                return std::unique_ptr<TdtpRaster>(std::move(raster));
-            }};
+    return {className, description, extensions, flags, [] { return std::make_unique<Raster>(); }};
 }
 
 std::vector<TdtpRasterFormat>& Registry()
