@@ -72,7 +72,12 @@ void InterfaceTexts::load(const QString& programFolder)
 
 void InterfaceTexts::setLanguage(int language) { lang::CurrentInterfaceLanguage().SetLanguage(language); }
 
-QString InterfaceTexts::text(int n) const { return fromUtf8(lang::CurrentInterfaceLanguage().Text(n)); }
+QString InterfaceTexts::text(int n) const
+{
+    // Some original texts write an apostrophe doubled, as their source language quoted it; one
+    // is shown.
+    return fromUtf8(lang::CurrentInterfaceLanguage().Text(n)).replace(QStringLiteral("''"), QStringLiteral("'"));
+}
 
 QString InterfaceTexts::fontName() const
 {

@@ -154,6 +154,8 @@ QStringList WrongLanguageTexts(const QWidget* root, int language)
     static const QRegularExpression kFrenchLetters(QStringLiteral("[éèêàçùâîôûÉÈ]"));
     QStringList wrong;
     for (const ShownText& shown : ShownTexts(root)) {
+        if (shown.text.contains(QStringLiteral("''")))
+            wrong << shown.where + QStringLiteral(" (doubled apostrophe): ") + shown.text;
         if (IsNeutral(shown.text) || ownTexts.count(shown.text.trimmed()))
             continue;
         const bool frenchLetters = language == lang::kEnglish && shown.text.contains(kFrenchLetters);
