@@ -1,0 +1,104 @@
+// TdtpBitmapResource: owns the bytes of one image file, decodes them on demand into a 32-bit
+// bitmap and keeps the bytes nowhere, in an external file, in a stream of the document archive or
+// inside the XML. Every operation holds the one global resource lock.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+class QRecursiveMutex;
+
+namespace tessaly::document {
+
+class TdtpStorage;
+
+// Stored under the key "Storage" by name.
+enum class TdtpResourceStorage : std::uint8_t { None = 0, External = 1, Archive = 2, Embedded = 3 };
+
+const char* ResourceStorageName(TdtpResourceStorage storage);
+
+// Raised for resource faults; the text is the user-facing message.
+class EResourceError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The global re-entrant lock shared by resources, document load/save and the trim pass.
+QRecursiveMutex& ResourceLock();
+
+class TdtpBitmapResource {
+public:
+    TdtpBitmapResource() = default;
+    TdtpBitmapResource(const TdtpBitmapResource&) = delete;
+    TdtpBitmapResource& operator=(const TdtpBitmapResource&) = delete;
+
+    QString ArchiveName;      // archive stream holding the bytes (storage Archive)
+    QString FileName;         // only its extension selects the decoder; may be a bare ".hck"
+    bool Overwrite = false;   // an existing external file is never overwritten unless set
+    std::function<void()> OnNewData; // new image data taken in (a picture shape sizes itself)
+    std::function<void()> OnChange;  // the image changed
+
+    TdtpResourceStorage Storage() const { return storage_; }
+    void SetStorage(TdtpResourceStorage storage);
+    // The owning document's archive (serves storage Archive); none outside a document.
+    void SetArchive(TdtpStorage* archive) { archive_ = archive; }
+
+    // Takes in the file's bytes ("File does not exist: %s" when missing).
+    void LoadFromFile(const QString& fileName);
+    void LoadFromXml(const pugi::xml_node& node);
+    void SaveToXml(pugi::xml_node node);
+    // Copies the source through its XML form (the source is flushed to its place first).
+    void Assign(TdtpBitmapResource& source);
+    void Clear();
+
+    // The decoded bitmap, none without data; a picture that cannot be decoded raises ERasterError
+    // and leaves the resource without a bitmap.
+    const QImage* GetBitmap();
+    // Copies the bitmap in as the newer form (bytes re-encoded in FileName's format, ".hck" for
+    // a resource without one); none empties the resource.
+    void SetBitmap(const QImage* bitmap);
+    void SetBitmapWithExtension(const QImage& bitmap, const QString& extension);
+    void SetExtension(const QString& extension);
+
+    // The image file's bytes, encoded first when the bitmap is newer.
+    QByteArray Data();
+    bool HasBitmap() const { return bitmap_.has_value(); }
+    void ListArchiveStreams(QStringList& names) const;
+    // The archive stream got another name (a pasted shape's streams are renamed fresh).
+    void RenameArchiveStream(const QString& from, const QString& to);
+    // Drops the decoded bitmap (and re-readable bytes) of a resource nobody holds.
+    void Release();
+    void Flush();
+
+private:
+    void EnsureData();
+    void LoadExternal();
+    void LoadArchive();
+    void LoadEmbedded(const pugi::xml_node& node);
+    void LoadFileData();
+    void Encode();
+    void Decode();
+    void SaveExternal();
+    void SaveArchive();
+    void SaveEmbedded(pugi::xml_node node);
+    void SignalChange();
+
+    TdtpResourceStorage storage_ = TdtpResourceStorage::Embedded;
+    TdtpStorage* archive_ = nullptr;
+    QByteArray data_;
+    std::optional<QImage> bitmap_;
+    bool bitmapIsMaster_ = false;
+    bool dataModified_ = false;
+    bool dataLoaded_ = false;
+};
+
+} // namespace tessaly::document
