@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -88,6 +89,12 @@ Tfimportcsv::Tfimportcsv(data::ArticleBase& base, data::ImportSettings& settings
     preview_ = new QTableWidget(page2);
     preview_->setObjectName("sgrille1");
     preview_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Column 0 numbers the rows, so the grid's own row header is not shown; a long value is cut
+    // at its column's edge instead of wrapping over several lines.
+    preview_->verticalHeader()->hide();
+    preview_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    preview_->setWordWrap(false);
+    preview_->setTextElideMode(Qt::ElideRight);
     auto* gparchamp = new QGroupBox(text_(100), page2);
     gparchamp->setObjectName("gparchamp");
     auto* g2 = new QGridLayout(gparchamp);
@@ -139,7 +146,7 @@ void Tfimportcsv::showEvent(QShowEvent* event)
     loadSettings();
     preview_->clear();
     preview_->setColumnCount(16);
-    preview_->setRowCount(1);
+    preview_->setRowCount(0);
     QStringList titles{QString()};
     for (int c = 1; c <= 15; ++c)
         titles << text_(112) + QString::number(c);
@@ -237,11 +244,11 @@ void Tfimportcsv::buildPreview()
     const QString sep = separator_->currentText();
     const data::CsvPreview preview = data::PreviewCsv(path_->text().toStdString(), sep.isEmpty() ? ',' : sep[0].toLatin1(),
         headerLines_->currentIndex() < 0 ? 0 : headerLines_->currentIndex());
-    preview_->setRowCount(1 + static_cast<int>(preview.rows.size()));
+    preview_->setRowCount(static_cast<int>(preview.rows.size()));
     for (std::size_t r = 0; r < preview.rows.size(); ++r) {
-        preview_->setItem(static_cast<int>(r) + 1, 0, new QTableWidgetItem(QString::number(r + 1)));
+        preview_->setItem(static_cast<int>(r), 0, new QTableWidgetItem(QString::number(r + 1)));
         for (std::size_t c = 0; c < 15; ++c)
-            preview_->setItem(static_cast<int>(r) + 1, static_cast<int>(c) + 1,
+            preview_->setItem(static_cast<int>(r), static_cast<int>(c) + 1,
                 new QTableWidgetItem(QString::fromStdString(preview.rows[r][c])));
     }
 }
