@@ -29,19 +29,22 @@ void AddTexts(TdtpDocument& document, int count, float pageWidth, float pageHeig
     }
 }
 
-// A 63.5 x 72 mm label with 20 texts shown at 400 %.
-void ShowLabelAt400Percent(view::TdtpDocumentView& view)
+// A label of `width` x `height` mm with `texts` texts, shown at `zoom` % in a 1000 x 700 view.
+void ShowLabel(view::TdtpDocumentView& view, float width, float height, int texts, float zoom)
 {
     view.resize(1000, 700);
     view.show();
     TdtpDocument& document = view.Document();
     document.SetRenderDPI(300);
-    document.SetPageWidth(63.5f);
-    document.SetPageHeight(72);
-    AddTexts(document, 20, 63.5f, 72);
+    document.SetPageWidth(width);
+    document.SetPageHeight(height);
+    AddTexts(document, texts, width, height);
     view.ResetZoom();
-    view.SetZoomPercent(400);
+    view.SetZoomPercent(zoom);
 }
+
+// A 63.5 x 72 mm label with 20 texts shown at 400 %.
+void ShowLabelAt400Percent(view::TdtpDocumentView& view) { ShowLabel(view, 63.5f, 72, 20, 400); }
 
 void BM_RepaintLabelAt400Percent(benchmark::State& state)
 {
@@ -88,15 +91,8 @@ BENCHMARK(BM_PaintToCanvasA4At300Dpi)->Unit(benchmark::kMillisecond);
 void BM_DragFrameOverFiftyShapesAt200Percent(benchmark::State& state)
 {
     view::TdtpDocumentView view;
-    view.resize(1000, 700);
-    view.show();
+    ShowLabel(view, 100, 70, 50, 200);
     TdtpDocument& document = view.Document();
-    document.SetRenderDPI(300);
-    document.SetPageWidth(100);
-    document.SetPageHeight(70);
-    AddTexts(document, 50, 100, 70);
-    view.ResetZoom();
-    view.SetZoomPercent(200);
     TdtpInteraction& editing = view.EditingInteraction().Editing();
     QRegion dirty;
     editing.OnRepaint = [&](const QRect& rect) { dirty += rect.isEmpty() ? view.viewport()->rect() : rect; };

@@ -1,6 +1,8 @@
 // The barcode page of the element panel.
 #include "app/BarcodePanel.h"
 
+#include "app/PanelControls.h"
+
 #include "labelshapes/BarcodeShape.h"
 #include "lang/CodePage.h"
 #include "values/IntegerText.h"
@@ -54,43 +56,6 @@ int MaxLength(TBarcodeType type)
     }
 }
 
-QString ColourStyle(std::uint32_t colour)
-{
-    return QStringLiteral("background-color: rgb(%1, %2, %3)")
-        .arg(colour & 0xFF).arg((colour >> 8) & 0xFF).arg((colour >> 16) & 0xFF);
-}
-
-QComboBox* NewCombo(QWidget* parent, const char* name, const QStringList& items, bool editable = false)
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(QString::fromLatin1(name));
-    combo->addItems(items);
-    combo->setEditable(editable);
-    return combo;
-}
-
-QLineEdit* NewEdit(QWidget* parent, const char* name, const QString& text = {})
-{
-    auto* edit = new QLineEdit(text, parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    return edit;
-}
-
-QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
-
-QStringList NumberItems(int first, int last)
-{
-    QStringList items;
-    for (int n = first; n <= last; ++n)
-        items << QString::number(n);
-    return items;
-}
-
 } // namespace
 
 QString ValidateBarcodeValue(const QString& value, TBarcodeType type)
@@ -135,26 +100,26 @@ void BarcodePanel::BuildControls()
     QStringList types;
     for (const barcode::TBCdata& row : barcode::kSymbologies)
         types << QString::fromLatin1(row.listItem.data(), qsizetype(row.listItem.size()));
-    FType = NewCombo(this, "combtypecodebarre", types);
+    FType = NewNamedCombo(this, "combtypecodebarre", types);
     layout->addWidget(FType);
 
     FValuePages = new QTabWidget(this);
     FValuePages->setObjectName(QStringLiteral("pccodebarretypevaleur"));
     auto* fixedPage = new QWidget(FValuePages);
-    FFixedValue = NewEdit(fixedPage, "edvaleurcodebarre");
+    FFixedValue = NewNamedEdit(fixedPage, "edvaleurcodebarre");
     (new QVBoxLayout(fixedPage))->addWidget(FFixedValue);
     auto* fieldPage = new QWidget(FValuePages);
-    FTestValue = NewEdit(fieldPage, "edvaleurtestcodebarre", QStringLiteral("012345"));
-    FField = NewCombo(fieldPage, "combchampcodebarre", NumberItems(values::kFirstField, values::kLastField));
-    auto* fieldButton = NewButton(fieldPage, "btparazonecodebarre", QStringLiteral("..."));
+    FTestValue = NewNamedEdit(fieldPage, "edvaleurtestcodebarre", QStringLiteral("012345"));
+    FField = NewNamedCombo(fieldPage, "combchampcodebarre", NumberItems(values::kFirstField, values::kLastField));
+    auto* fieldButton = NewNamedButton(fieldPage, "btparazonecodebarre", QStringLiteral("..."));
     auto* fieldLayout = new QVBoxLayout(fieldPage);
     fieldLayout->addWidget(FTestValue);
     fieldLayout->addWidget(FField);
     fieldLayout->addWidget(fieldButton);
     auto* specialPage = new QWidget(FValuePages);
-    FSpecialKind = NewCombo(specialPage, "combtypespecialcodebarre",
+    FSpecialKind = NewNamedCombo(specialPage, "combtypespecialcodebarre",
                             {FText(values::kSpecialKindTextNumbers[0]), FText(values::kSpecialKindTextNumbers[1])});
-    auto* specialButton = NewButton(specialPage, "btparaspecialcodebarre", QStringLiteral("..."));
+    auto* specialButton = NewNamedButton(specialPage, "btparaspecialcodebarre", QStringLiteral("..."));
     auto* specialLayout = new QVBoxLayout(specialPage);
     specialLayout->addWidget(FSpecialKind);
     specialLayout->addWidget(specialButton);
@@ -164,19 +129,19 @@ void BarcodePanel::BuildControls()
     layout->addWidget(FValuePages);
 
     auto* form = new QFormLayout;
-    FFormat = NewCombo(this, "combformatcodebarre", {QStringLiteral("(?\?)")}, true);
+    FFormat = NewNamedCombo(this, "combformatcodebarre", {QStringLiteral("(?\?)")}, true);
     FFormat->setCurrentText(QString());
-    FBarColorButton = NewButton(this, "btcouleurbarre", QString());
+    FBarColorButton = NewNamedButton(this, "btcouleurbarre", QString());
     FShowText = new QCheckBox(FText(kShowBarcodeText), this);
     FShowText->setObjectName(QStringLiteral("chaffichetexte"));
     QStringList positions;
     for (int i = 0; i < 6; ++i)
         positions << FText(kFirstPositionText + i);
-    FPosition = NewCombo(this, "combpositiontexte", positions);
+    FPosition = NewNamedCombo(this, "combpositiontexte", positions);
     // Editable, so that a stored face this machine lacks is shown and kept as it is.
-    FFont = NewCombo(this, "combfontetexte", QFontDatabase::families(), true);
-    FTextColorButton = NewButton(this, "btcouleurtexte", QString());
-    FFontSize = NewCombo(this, "combtaillefonte", NumberItems(10, 60), true);
+    FFont = NewNamedCombo(this, "combfontetexte", QFontDatabase::families(), true);
+    FTextColorButton = NewNamedButton(this, "btcouleurtexte", QString());
+    FFontSize = NewNamedCombo(this, "combtaillefonte", NumberItems(10, 60), true);
     form->addRow(FFormat);
     form->addRow(FBarColorButton);
     form->addRow(FShowText);
@@ -184,7 +149,7 @@ void BarcodePanel::BuildControls()
     form->addRow(FFont);
     form->addRow(FTextColorButton);
     form->addRow(FFontSize);
-    FFontButton = NewButton(this, "btpolicecodebarre", FText(30) + QStringLiteral("..."));
+    FFontButton = NewNamedButton(this, "btpolicecodebarre", FText(30) + QStringLiteral("..."));
     form->addRow(FFontButton);
     layout->addLayout(form);
     SetBarColor(0);

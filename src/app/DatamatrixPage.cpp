@@ -99,13 +99,7 @@ void DatamatrixPage::SetShape(labelshapes::TdtpBDatamatrixShape* shape)
 
 void DatamatrixPage::ControlChanged()
 {
-    if (FBusy || !FShape)
-        return;
-    FBusy = true;
-    ApplyToShape(*FShape);
-    FBusy = false;
-    if (OnShapeApplied)
-        OnShapeApplied();
+    WriteBackOnce(FBusy, FShape, [this](auto& shape) { ApplyToShape(shape); }, OnShapeApplied);
 }
 
 void DatamatrixPage::ApplyToShape(labelshapes::TdtpBDatamatrixShape& shape)

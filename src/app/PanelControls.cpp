@@ -59,15 +59,11 @@ QStringList NumberItems(int first, int last)
     return items;
 }
 
-namespace {
-
 QString ColourStyle(std::uint32_t colour)
 {
     return QStringLiteral("background-color: rgb(%1, %2, %3)")
         .arg(colour & 0xFF).arg((colour >> 8) & 0xFF).arg((colour >> 16) & 0xFF);
 }
-
-}  // namespace
 
 ColourButton::ColourButton(QWidget* parent, const char* name, std::function<void(std::uint32_t)> chosen)
     : FButton(NewNamedButton(parent, name, QString()))

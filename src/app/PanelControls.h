@@ -25,6 +25,21 @@ QPushButton* NewNamedButton(QWidget* parent, const char* name, const QString& ca
 QLabel* NewNamedLabel(QWidget* parent, const char* name, const QString& caption);
 QSlider* NewAlphaSlider(QWidget* parent, const char* name);  // 0 to 255
 QStringList NumberItems(int first, int last);
+QString ColourStyle(std::uint32_t colour);  // a button's background in a stored colour ($00BBGGRR)
+
+// One write-back of a page into its shape: nothing while one runs (the controls it sets fire their
+// own change events) or without a shape; `done` reports it afterwards.
+template <class Shape, class Apply>
+void WriteBackOnce(bool& busy, Shape* shape, Apply apply, const std::function<void()>& done)
+{
+    if (busy || !shape)
+        return;
+    busy = true;
+    apply(*shape);
+    busy = false;
+    if (done)
+        done();
+}
 
 // A button showing a stored colour ($00BBGGRR) that opens the colour dialog when clicked and
 // reports the chosen colour.

@@ -99,13 +99,7 @@ void TextPage::SetShape(labelshapes::TdtpTexteetenduShape* shape)
 
 void TextPage::ControlChanged()
 {
-    if (FBusy || !FShape)
-        return;
-    FBusy = true;
-    ApplyToShape(*FShape);
-    FBusy = false;
-    if (OnShapeApplied)
-        OnShapeApplied();
+    WriteBackOnce(FBusy, FShape, [this](auto& shape) { ApplyToShape(shape); }, OnShapeApplied);
 }
 
 void TextPage::ApplyToShape(labelshapes::TdtpTexteetenduShape& shape)

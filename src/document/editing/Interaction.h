@@ -100,6 +100,7 @@ private:
     void SetCursor(TdtpCursorKind cursor);
     void Repaint(const QRect& rect = QRect());
     void EndRunningInteraction();  // a drag without change, a rubber band without selecting
+    bool RunHistory(bool redo);    // one group of the undo (or redo) list
     void PressLeft(Qt::KeyboardModifiers modifiers, QPoint position);
     void Hover(QPoint position);
     void StartDrag();

@@ -212,28 +212,18 @@ void TdtpInteraction::MoveSelectionBy(float dx, float dy)
     FDocument.ShapeChanged(FDocument.FocusedShape());
 }
 
-bool TdtpInteraction::Undo()
-{
-    if (Editing())
-        FDocument.EndShapeEdit(true);
-    EndRunningInteraction();
-    if (FDocument.UndoCount() == 0)
-        return false;
-    const bool done = FDocument.Undo();
-    if (!done && OnMessage)
-        OnMessage(QStringLiteral("Unable to execute Undo"));
-    Repaint();
-    return done;
-}
+bool TdtpInteraction::Undo() { return RunHistory(false); }
 
-bool TdtpInteraction::Redo()
+bool TdtpInteraction::Redo() { return RunHistory(true); }
+
+bool TdtpInteraction::RunHistory(bool redo)
 {
     if (Editing())
         FDocument.EndShapeEdit(true);
     EndRunningInteraction();
-    if (FDocument.RedoCount() == 0)
+    if ((redo ? FDocument.RedoCount() : FDocument.UndoCount()) == 0)
         return false;
-    const bool done = FDocument.Redo();
+    const bool done = redo ? FDocument.Redo() : FDocument.Undo();
     if (!done && OnMessage)
         OnMessage(QStringLiteral("Unable to execute Undo"));
     Repaint();
