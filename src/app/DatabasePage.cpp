@@ -30,6 +30,7 @@ namespace tessaly::app {
 namespace {
 
 constexpr int kShowMatchingRecordsText = 296;
+constexpr int kSearchText = 315;
 constexpr int kQuantityColumn = 16;
 constexpr int kFlagColumn = 17;
 
@@ -211,10 +212,18 @@ void DatabasePage::build()
         searchField_->addItem(QString::number(n));
     searchValue_ = new QLineEdit(simpleTab);
     searchValue_->setObjectName("ezonevalrecherche");
-    auto* sprecherche = Button("sprecherche", QString(), simpleTab);
+    auto* sprecherche = Button("sprecherche", text_(kSearchText), simpleTab);
     sprecherche->setToolTip(text_(kShowMatchingRecordsText));
+    auto* fieldLabel = new QLabel(text_(113).trimmed(), simpleTab);
+    fieldLabel->setObjectName("labchamprecherche");
+    fieldLabel->setBuddy(searchField_);
+    auto* valueLabel = new QLabel(text_(208), simpleTab);
+    valueLabel->setObjectName("Labvaleurrecherche");
+    valueLabel->setBuddy(searchValue_);
     auto* simpleLayout = new QHBoxLayout(simpleTab);
+    simpleLayout->addWidget(fieldLabel);
     simpleLayout->addWidget(searchField_);
+    simpleLayout->addWidget(valueLabel);
     simpleLayout->addWidget(searchValue_, 1);
     simpleLayout->addWidget(sprecherche);
     searchTabs_->addTab(criteriaTab, text_(264));

@@ -15,6 +15,11 @@ namespace tessaly::app {
 namespace {
 
 constexpr int kColumns = 5; // 0 hidden, then field, operator, value, connector
+constexpr int kFieldText = 113; // "Champs "
+constexpr int kOperatorText = 207;
+constexpr int kValueText = 208;
+constexpr int kCloseText = 301;
+constexpr int kConfirmCriterionText = 316;
 const QColor kTitleColour(0xC7, 0xB9, 0xC8);
 const QColor kEvenRowColour(0xE1, 0xFF, 0xF4);
 
@@ -60,12 +65,14 @@ Tfcriterebase::Tfcriterebase(std::function<QString(int)> text, QWidget* parent)
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     grid_->verticalHeader()->hide();
-    grid_->setHorizontalHeaderLabels({QString(), text_(113), text_(207), text_(208), "AND/OR"});
+    grid_->setHorizontalHeaderLabels(
+        {QString(), text_(kFieldText).trimmed(), text_(kOperatorText), text_(kValueText), "AND/OR"});
     grid_->horizontalHeader()->setStyleSheet(
         QString("QHeaderView::section { background-color: %1; }").arg(kTitleColour.name()));
-    const int widths[kColumns] = {0, 110, 60, 200, 50};
-    for (int c = 0; c < kColumns; ++c)
-        grid_->setColumnWidth(c, widths[c]);
+    // Every title is shown whole; the value column takes the room left.
+    QHeaderView* titles = grid_->horizontalHeader();
+    titles->setSectionResizeMode(QHeaderView::ResizeToContents);
+    titles->setSectionResizeMode(3, QHeaderView::Stretch);
     grid_->setColumnHidden(0, true);
     connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { modify(); });
 
@@ -79,11 +86,11 @@ Tfcriterebase::Tfcriterebase(std::function<QString(int)> text, QWidget* parent)
     value_ = new QLineEdit(editGroup_);
     value_->setObjectName("Evaleur");
     connector_ = List("CoAndor", {"AND", "OR"}, editGroup_);
-    auto* spvalide = Button("spvalide", "OK", editGroup_);
+    auto* spvalide = Button("spvalide", text_(kConfirmCriterionText), editGroup_);
     auto* editLayout = new QGridLayout(editGroup_);
-    editLayout->addWidget(new QLabel(text_(113), editGroup_), 0, 0);
-    editLayout->addWidget(new QLabel(text_(207), editGroup_), 0, 1);
-    editLayout->addWidget(new QLabel(text_(208), editGroup_), 0, 2);
+    editLayout->addWidget(new QLabel(text_(kFieldText).trimmed(), editGroup_), 0, 0);
+    editLayout->addWidget(new QLabel(text_(kOperatorText), editGroup_), 0, 1);
+    editLayout->addWidget(new QLabel(text_(kValueText), editGroup_), 0, 2);
     editLayout->addWidget(field_, 1, 0);
     editLayout->addWidget(op_, 1, 1);
     editLayout->addWidget(value_, 1, 2);
@@ -93,7 +100,7 @@ Tfcriterebase::Tfcriterebase(std::function<QString(int)> text, QWidget* parent)
     auto* sAjout = Button("sAjout", text_(204), this);
     auto* smodif = Button("smodif", text_(205), this);
     auto* ssupprime = Button("ssupprime", text_(206), this);
-    auto* boutok = Button("boutok", "OK", this);
+    auto* boutok = Button("boutok", text_(kCloseText), this);
     connect(sAjout, &QPushButton::clicked, this, &Tfcriterebase::add);
     connect(smodif, &QPushButton::clicked, this, &Tfcriterebase::modify);
     connect(ssupprime, &QPushButton::clicked, this, &Tfcriterebase::remove);

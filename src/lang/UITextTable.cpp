@@ -360,6 +360,9 @@ constexpr std::array<BuiltInText, kBuiltInTextCount> kTexts = {{
     {"Impossible de lire l'archive", "Cannot read archive"},
     {"Impossible de lire le fichier", "Cannot read file"},
     {"Impossible d'écrire dans l'archive", "Cannot write to archive"},
+    // 315: search buttons
+    {"Rechercher", "Search"},
+    {"Valider le critère", "Confirm the criterion"},
 }};
 
 } // namespace

@@ -116,8 +116,8 @@ TEST(Tfimportcsv, NextNeedsAPathThenImportStoresTheSettings)
     Child<QComboBox>(dialog, "combSepa")->setCurrentIndex(1);
     Child<QComboBox>(dialog, "CombnbLentete")->setCurrentIndex(1);
     ASSERT_TRUE(dialog.next());
-    EXPECT_EQ(Child<QTableWidget>(dialog, "sgrille1")->rowCount(), 3);
-    EXPECT_EQ(Child<QTableWidget>(dialog, "sgrille1")->item(1, 2)->text(), "1");
+    EXPECT_EQ(Child<QTableWidget>(dialog, "sgrille1")->rowCount(), 2) << "one row per line read";
+    EXPECT_EQ(Child<QTableWidget>(dialog, "sgrille1")->item(0, 2)->text(), "1");
     Child<QComboBox>(dialog, "combQuantite")->setCurrentIndex(1);
     const data::ImportResult result = dialog.importNow();
     EXPECT_EQ(result.imported, 2u);
