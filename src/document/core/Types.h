@@ -1,6 +1,7 @@
 // Shared value types of the document model: colours, devices, device contexts, enumerations.
 #pragma once
 
+#include "document/raster/ResourceStorage.h"
 #include "document/raster/StretchFilter.h"
 
 #include <QRgb>
@@ -51,7 +52,6 @@ enum class TdtpViewStyleType { vsPrintLayout, vsNormal };
 enum class TdtpViewerModeType { vmBrowse, vmEdit, vmTextSelect, vmZoom, vmSlideshow };
 enum class TdtpHZScrollingType { hzsNoScroll, hzsAlways, hzsWhenMouseDown };
 enum class TdtpProgressType { ptLoad, ptSave, ptPrint };
-enum class TdtpResourceStorage { None, External, Archive, Embedded };
 
 // Anchor flags of a shape, used when its group is resized.
 enum TdtpAnchor : std::uint16_t {

@@ -3,6 +3,8 @@
 // inside the XML. Every operation holds the one global resource lock.
 #pragma once
 
+#include "document/raster/ResourceStorage.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -20,9 +22,6 @@ class QRecursiveMutex;
 namespace tessaly::document {
 
 class TdtpStorage;
-
-// Stored under the key "Storage" by name.
-enum class TdtpResourceStorage : std::uint8_t { None = 0, External = 1, Archive = 2, Embedded = 3 };
 
 const char* ResourceStorageName(TdtpResourceStorage storage);
 
