@@ -213,6 +213,7 @@ QWidget* TForm1::buildDesignTab()
     panelScroll->setWidget(design_->elementPanel());
     panelScroll->setWidgetResizable(true);
     panelScroll->setFrameShape(QFrame::NoFrame);
+    panelScroll->viewport()->setAutoFillBackground(false);  // no grey box while nothing is selected
     panelScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     panelScroll->setMinimumWidth(330);
     side->addWidget(panelScroll, 1);
