@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -85,7 +86,14 @@ ProjectCommands::ProjectCommands(QString programFolder, SheetFields& fields, std
 }
 
 QString ProjectCommands::scratchFolder() const { return fromPath(project::ScratchProjectFiles(toPath(programFolder_)).folder); }
-QString ProjectCommands::documentFolder() const { return programFolder_ + QStringLiteral("doc"); }
+QString ProjectCommands::documentFolder() const
+{
+    // Made when missing, and named as a folder: a file dialog given a path that is not an existing
+    // folder starts in its parent with the last name typed in as the file name.
+    const QString folder = programFolder_ + QStringLiteral("doc/");
+    QDir().mkpath(folder);
+    return folder;
+}
 
 void ProjectCommands::NewProject()
 {

@@ -39,7 +39,7 @@ public:
     const QString& programFolder() const { return programFolder_; }
     const QString& currentProjectFile() const { return currentProjectFile_; }
     QString scratchFolder() const;   // program folder + "tempsv"
-    QString documentFolder() const;  // program folder + "doc", where the dialogs start
+    QString documentFolder() const;  // program folder + "doc/", made when missing; the dialogs start there
 
     // Dialogs and messages, replaceable by tests. The file choosers return an empty text when
     // cancelled; by default they are file dialogs over "Tessaly (*.tly)".

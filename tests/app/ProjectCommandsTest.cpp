@@ -3,6 +3,7 @@
 #include "LabelSheetFixture.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ TEST(ProjectCommands, SaveThenOpenRestoresLabelAndLayout)
     const QString saved = session.folder.file("doc/label.tly");
     ASSERT_TRUE(QFile::exists(saved));
     EXPECT_EQ(session.commands.currentProjectFile(), saved);
-    EXPECT_EQ(session.dialogFolders, QStringList{session.folder.file("doc")});
+    EXPECT_EQ(session.dialogFolders, QStringList{session.folder.file("doc/")});
 
     session.commands.NewProject();
     session.sheet.choose(0);
@@ -201,4 +202,15 @@ TEST(ProjectCommands, DefaultLabelPriority)
         EXPECT_EQ(tessaly::app::OpenDefaultLabel(session.commands), c.lock);
         EXPECT_EQ(session.sheet.pageSize(), c.opened);
     }
+}
+
+TEST(ProjectCommands, DialogsStartInTheDocFolderMadeWhenMissing)
+{
+    ProjectSession session;
+    QDir(session.folder.file("doc")).removeRecursively();
+    session.fileToChoose.clear();   // the user cancels
+    session.commands.OpenProjectDialog();
+    session.commands.SaveProject();
+    EXPECT_EQ(session.dialogFolders, QStringList(2, session.folder.file("doc/")));
+    EXPECT_TRUE(QFileInfo(session.folder.file("doc")).isDir());
 }
