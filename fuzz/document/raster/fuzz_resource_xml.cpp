@@ -1,7 +1,9 @@
 // libFuzzer target: the image resource's XML element reader. The input is parsed as an "Image"
 // element, read, decoded, written and read again: the bytes must survive the second trip, and
-// every failure must be one of the reader's own errors.
+// every failure must be one of the reader's own errors. The older compressed image element is
+// read from the same input.
 #include "document/raster/BitmapResource.h"
+#include "document/raster/LegacyImage.h"
 #include "document/raster/RasterError.h"
 #include "document/storage/StorageError.h"
 #include "document/storage/TdtpStorage.h"
@@ -14,6 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!doc.load_buffer(data, size))
         return 0;
     pugi::xml_node image = doc.first_child();
+    try {
+        ReadLegacyCompressedImage(image); // older documents' compressed image element
+    } catch (const ERasterError&) {
+    }
     TdtpStorage archive;
     archive.WriteStream("TMP0000001.jpg", QByteArray("\xff\xd8\xff", 3));
     TdtpBitmapResource resource;
@@ -24,6 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     } catch (const StorageError&) {
         return 0;
+    } catch (const ERasterError&) {
+        return 0; // an external file that is no picture
     }
     try {
         resource.GetBitmap();

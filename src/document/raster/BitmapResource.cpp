@@ -105,8 +105,8 @@ void TdtpBitmapResource::LoadExternal()
 {
     data_.clear();
     dataModified_ = false;
-    if (FileName.isEmpty() || !QFileInfo::exists(FileName))
-        return;
+    if (FileName.isEmpty() || !QFileInfo(FileName).isFile())
+        return; // a missing file (or a folder of that name) gives an empty image
     LoadFileData();
     dataLoaded_ = true;
     if (storage_ == TdtpResourceStorage::Archive) {
@@ -250,7 +250,7 @@ void TdtpBitmapResource::LoadFromFile(const QString& fileName)
 {
     QMutexLocker locker(&ResourceLock());
     Clear();
-    if (!QFileInfo::exists(fileName))
+    if (!QFileInfo(fileName).isFile())
         throw EResourceError(QStringLiteral("File does not exist: %1").arg(fileName).toStdString());
     FileName = QFileInfo(fileName).absoluteFilePath();
     LoadExternal();

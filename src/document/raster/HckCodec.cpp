@@ -57,7 +57,11 @@ Bytes Decompress(ByteSpan data, std::uint64_t expectedSize)
         throw CodecError("payload size differs from the header");
     if (codedSize < 0 || static_cast<std::uint64_t>(codedSize) > data.size() - 8)
         throw CodecError("codec output truncated");
-    const ByteSpan coded = data.subspan(8, static_cast<std::size_t>(codedSize));
+    return DecodeChain(data.subspan(8, static_cast<std::size_t>(codedSize)), expectedSize);
+}
+
+Bytes DecodeChain(ByteSpan coded, std::uint64_t expectedSize)
+{
     // Each stage's output is bounded by the largest block the encoder could have made for the
     // expected payload, so a damaged length cannot ask for unbounded memory.
     const std::uint64_t innerBound = FrequencyWorstCase(expectedSize);

@@ -43,6 +43,8 @@ Bytes RunLengthDecode(ByteSpan records, std::uint64_t maxLength);
 // output; decompress reads that layout back and requires P to equal `expectedSize`.
 Bytes Compress(ByteSpan payload);
 Bytes Decompress(ByteSpan data, std::uint64_t expectedSize);
+// The codec output alone (no size fields), decoded into exactly `expectedSize` bytes.
+Bytes DecodeChain(ByteSpan coded, std::uint64_t expectedSize);
 
 // Little-endian 32-bit integers as the format stores them.
 void AppendInt32(Bytes& out, std::int32_t value);

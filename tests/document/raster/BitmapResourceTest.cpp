@@ -179,6 +179,14 @@ TEST(BitmapResource, MissingFiles)
     resource.LoadFromXml(doc.child("Image"));
     EXPECT_EQ(resource.Storage(), TdtpResourceStorage::External);
     EXPECT_EQ(resource.GetBitmap(), nullptr);
+
+    // A folder is no picture file: an empty image, and no file to load.
+    QTemporaryDir dir;
+    doc.reset();
+    doc.load_string(("<Image><FileName>" + dir.path().toStdString() + "</FileName><Storage>External</Storage></Image>").c_str());
+    resource.LoadFromXml(doc.child("Image"));
+    EXPECT_EQ(resource.GetBitmap(), nullptr);
+    EXPECT_THROW(resource.LoadFromFile(dir.path()), EResourceError);
 }
 
 } // namespace
