@@ -30,6 +30,17 @@ std::uint8_t PlaneValue(const std::uint8_t* plane, std::uint8_t depth, std::uint
     return ((plane[i / 8] >> (7 - i % 8)) & 1) ? 255 : 0;
 }
 
+void UnpackFourPlanes(const std::uint8_t* const planes[], int width, int height, QImage& image)
+{
+    std::size_t i = 0;
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x, ++i)
+            line[x] = (QRgb(planes[0][i]) << 24) | (QRgb(planes[1][i]) << 16) | (QRgb(planes[2][i]) << 8) |
+                      QRgb(planes[3][i]);
+    }
+}
+
 } // namespace
 
 void THckImage::UnpackPlanes(hck::ByteSpan payload, QImage& bitmap) const
@@ -53,6 +64,11 @@ void THckImage::UnpackPlanes(hck::ByteSpan payload, QImage& bitmap) const
     QImage image(h.Width, h.Height, QImage::Format_ARGB32);
     if (image.isNull())
         Corrupted();
+    if (depths[0] == 8 && depths[1] == 8 && depths[2] == 8 && depths[3] == 8 && depths[4] == 0) {
+        UnpackFourPlanes(planes, h.Width, h.Height, image); // what this program writes
+        bitmap = std::move(image);
+        return;
+    }
     std::uint64_t i = 0;
     for (int y = 0; y < h.Height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
