@@ -2,6 +2,7 @@
 #include "app/SheetFields.h"
 
 #include "document/core/Document.h"
+#include "sheet/LengthText.h"
 #include "sheet/SheetGrid.h"
 
 #include <QCheckBox>
@@ -20,11 +21,21 @@
 #include <QStylePainter>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 
 namespace tessaly::app {
 namespace {
 
 using sheet::Unit;
+
+// A length in the shortest text that reads back as the same double, '.' as separator.
+std::string exactText(double value)
+{
+    std::array<char, 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), result.ptr);
+}
 
 // The part of a size list item a person reads: the name without the trailing key, which the
 // 200 spaces are meant to push out of sight.
@@ -212,9 +223,30 @@ void SheetFields::ChangeUnit(Unit target)
     ShowUnit(target);
     if (setOtherRulerUnits)
         setOtherRulerUnits(target);
-    setLengthTexts(sheet::ConvertLengthTexts(lengthTexts(), from, target, decimalSeparator_));
+    convertLengths(from, target);
     ApplyLabelSize();
     panelFlag_ = panel;
+}
+
+double SheetFields::lengthMillimetres(std::size_t i) const
+{
+    const QString text = lengths_[i]->text();
+    if (exact_[i] && exact_[i]->shown == text)
+        return exact_[i]->millimetres;
+    return sheet::ParseLength(toStd(text), decimalSeparator_).value_or(0) * sheet::UnitFactor(displayUnit());
+}
+
+void SheetFields::convertLengths(Unit from, Unit to)
+{
+    for (std::size_t i = 0; i < lengths_.size(); ++i) {
+        const QString text = lengths_[i]->text();
+        const double millimetres = exact_[i] && exact_[i]->shown == text
+            ? exact_[i]->millimetres
+            : sheet::ParseLength(toStd(text), decimalSeparator_).value_or(0) * sheet::UnitFactor(from);
+        const QString shown = fromStd(sheet::FormatLength(millimetres / sheet::UnitFactor(to), decimalSeparator_));
+        lengths_[i]->setText(shown);
+        exact_[i] = ExactLength{millimetres, shown};
+    }
 }
 
 void SheetFields::ShowUnit(Unit unit)
@@ -230,8 +262,12 @@ void SheetFields::ApplyLabelSize()
     document::TdtpPage* page = document_ ? document_->CurrentPage() : nullptr;
     if (!page)
         return;
-    const auto size = sheet::LabelPageSizeFromTexts(toStd(lengths_[0]->text()), toStd(lengths_[1]->text()),
-                                                    displayUnit(), decimalSeparator_);
+    for (std::size_t i : {0u, 1u})
+        if (!sheet::ParseLength(toStd(lengths_[i]->text()), decimalSeparator_))
+            return;
+    // Sizes at full precision in millimetres: a unit change alone leaves the label as it was.
+    const auto size = sheet::LabelPageSizeFromTexts(exactText(lengthMillimetres(0)), exactText(lengthMillimetres(1)),
+                                                    Unit::Millimetre, '.');
     if (!size)
         return;
     page->SetPageSize(size->width, size->height);
@@ -261,13 +297,18 @@ sheet::LengthTexts SheetFields::lengthTexts() const
 
 void SheetFields::setLengthTexts(const sheet::LengthTexts& texts)
 {
+    exact_ = {};   // new values: nothing typed before lies behind them
     for (std::size_t i = 0; i < texts.size(); ++i)
         lengths_[i]->setText(fromStd(texts[i]));
 }
 
 sheet::SheetLayout SheetFields::layout() const
 {
-    return sheet::ReadSheetLayout(lengthTexts(), verticalOrientation(), displayUnit(), decimalSeparator_);
+    // In the display unit, at full precision: a unit change alone does not move any length.
+    sheet::LengthTexts exact;
+    for (std::size_t i = 0; i < exact.size(); ++i)
+        exact[i] = exactText(lengthMillimetres(i) / sheet::UnitFactor(displayUnit()));
+    return sheet::ReadSheetLayout(exact, verticalOrientation(), displayUnit(), '.');
 }
 
 int SheetFields::LabelsPerPage() const

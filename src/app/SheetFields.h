@@ -5,6 +5,8 @@
 #include "sheet/LabelSizeTable.h"
 #include "sheet/SheetLayout.h"
 
+#include <optional>
+
 #include <QGroupBox>
 #include <QObject>
 #include <QPointer>
@@ -106,12 +108,23 @@ private:
     void buildPageGroup();
     void buildUnitGroup();
     QLineEdit* makeLengthField(int i, const char* objectName, const char* designValue);
+    // Length i in millimetres at full precision: the exact value behind the text while the text
+    // is still the one a unit change showed, otherwise the text read in the display unit.
+    double lengthMillimetres(std::size_t i) const;
+    void convertLengths(sheet::Unit from, sheet::Unit to);
 
     std::function<QString(int)> text_;
     QPointer<QGroupBox> formatGroup_;
     QPointer<QGroupBox> pageGroup_;
     QPointer<QGroupBox> unitGroup_;
     std::array<QLineEdit*, 8> lengths_{};
+    // What a unit change showed in each field and the exact length behind it, so that changing
+    // back gives the typed value again (72.00 mm -> 2.83 in -> 72.00 mm).
+    struct ExactLength {
+        double millimetres = 0;
+        QString shown;
+    };
+    std::array<std::optional<ExactLength>, 8> exact_{};
     QComboBox* sizeList_ = nullptr;
     QCheckBox* orientation_ = nullptr;
     QRadioButton* unitMm_ = nullptr;

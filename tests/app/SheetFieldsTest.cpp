@@ -12,6 +12,14 @@ namespace {
 const QStringList kAvery7164Mm = {"63.50", "72.00", "210.00", "297.00", "7.00", "4.50", "0.00", "0.00"};
 const QStringList kAvery7164Inch = {"2.50", "2.83", "8.27", "11.69", "0.28", "0.18", "0.00", "0.00"};
 
+// The eight lengths of a layout in millimetres.
+std::vector<double> Millimetres(const tessaly::sheet::SheetLayout& l)
+{
+    const double f = tessaly::sheet::UnitFactor(l.unit);
+    return {l.labelWidth * f, l.labelHeight * f, l.pageWidth * f, l.pageHeight * f,
+            l.outerMarginX * f, l.outerMarginY * f, l.gapX * f, l.gapY * f};
+}
+
 void leave(QLineEdit* field, const QString& typed)
 {
     field->setText(typed);
@@ -119,11 +127,44 @@ TEST(SheetFields, UnitButtonsConvertEveryFieldOnce)
     EXPECT_EQ(sheet.texts(), kAvery7164Inch);
     inch->click();   // the selected button again: nothing changes
     EXPECT_EQ(sheet.texts(), kAvery7164Inch);
+    EXPECT_EQ(sheet.pageSize(), QSizeF(63.5, 72)) << "a unit change alone leaves the label as it was";
     mm->click();
-    EXPECT_EQ(sheet.texts(), QStringList({"63.50", "71.88", "210.06", "296.93", "7.11", "4.57", "0.00", "0.00"}));
+    EXPECT_EQ(sheet.texts(), kAvery7164Mm) << "the round trip gives back the values shown before";
     EXPECT_EQ(rulers, (std::vector<std::pair<Unit, bool>>{{Unit::Inch, false}, {Unit::Millimetre, false}}));
     EXPECT_TRUE(sheet.fields.panelFlag());
-    EXPECT_EQ(sheet.pageSize(), QSizeF(63.5, 71.88f));
+    EXPECT_EQ(sheet.pageSize(), QSizeF(63.5, 72));
+}
+
+TEST(SheetFields, UnitRoundTripGivesBackWhatWasTypedInEveryField)
+{
+    struct Case {
+        const char* typed;   // in millimetres
+        const char* inches;  // shown after the change to inches
+    };
+    const Case cases[] = {{"72.00", "2.83"}, {"0.01", "0.00"}, {"297.00", "11.69"}, {"12.34", "0.49"}, {"-3.00", "-0.12"}};
+    for (const Case& c : cases) {
+        for (int i = 0; i < 8; ++i) {
+            LabelSheet sheet;
+            leave(sheet.fields.lengthField(i), QString::fromLatin1(c.typed));
+            const std::vector<double> before = Millimetres(sheet.fields.layout());
+            sheet.fields.ChangeUnit(Unit::Inch);
+            EXPECT_EQ(sheet.fields.lengthField(i)->text(), QString::fromLatin1(c.inches)) << c.typed << " field " << i;
+            const std::vector<double> after = Millimetres(sheet.fields.layout());
+            for (std::size_t k = 0; k < after.size(); ++k)
+                EXPECT_NEAR(after[k], before[k], 1e-9) << "the lengths stay as typed: " << c.typed << " field " << i;
+            sheet.fields.ChangeUnit(Unit::Millimetre);
+            EXPECT_EQ(sheet.fields.lengthField(i)->text(), QString::fromLatin1(c.typed)) << " field " << i;
+            sheet.fields.ChangeUnit(Unit::Inch);   // and again, no drift
+            sheet.fields.ChangeUnit(Unit::Millimetre);
+            EXPECT_EQ(sheet.fields.lengthField(i)->text(), QString::fromLatin1(c.typed)) << " field " << i;
+        }
+    }
+    // A value typed in inches is read in inches: back in millimetres it is converted once.
+    LabelSheet sheet;
+    sheet.fields.ChangeUnit(Unit::Inch);
+    leave(sheet.fields.lengthField(0), "1.00");
+    sheet.fields.ChangeUnit(Unit::Millimetre);
+    EXPECT_EQ(sheet.fields.lengthField(0)->text(), "25.40");
 }
 
 TEST(SheetFields, UnitButtonsConvertNothingWhileNotReady)
