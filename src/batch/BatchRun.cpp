@@ -6,6 +6,7 @@
 #include "batch/BatchOutput.h"
 #include "batch/PrintJobInput.h"
 #include "batch/TableCommand.h"
+#include "document/shapes/BitmapShape.h"
 #include "document/shapes/TextFonts.h"
 #include "document/shapes/PolygonShape.h"
 #include "document/shapes/TextShape.h"
@@ -100,6 +101,7 @@ ExitCode Print(const BatchOptions& options, std::ostream& errors, bool showProgr
 {
     document::RegisterTextShapeClasses();
     document::RegisterPolygonShapeClasses();
+    document::RegisterBitmapShapeClasses();
     labelshapes::RegisterLabelShapes();
     const PrintJobInput input = LoadPrintJob(options.project);
     const PrintMode mode = options.mode.value_or(input.usesRecordFields ? PrintMode::Database : PrintMode::Pages);
