@@ -1,0 +1,41 @@
+// Screenshots of the main window's tabs and its dialogs (not a test):
+// window_shots OUT_FOLDER WIDTH HEIGHT LANGUAGE (1 French, 2 English).
+#include "app/MainWindow.h"
+#include "app/TempFolder.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QTabWidget>
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    if (argc != 5)
+        return 2;
+    const QString out = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/');
+    const int width = std::atoi(argv[2]), height = std::atoi(argv[3]);
+    const QString tag = QStringLiteral("_%1x%2_%3").arg(width).arg(height).arg(argv[4][0] == '2' ? "en" : "fr");
+    TempFolder folder;
+    QByteArray record(236, '\0');
+    record[4] = char(std::atoi(argv[4]));
+    folder.write("TESSALY.PAR", record);
+    tessaly::app::TForm1 window(folder.path());
+    window.showWarning = [](const QString&, const QString&) {};
+    window.RunStartup();
+    window.resize(width, height);
+    window.show();
+    auto* tabs = window.findChild<QTabWidget*>("pcprincipal");
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        QApplication::processEvents();
+        window.grab().save(out + tabs->widget(i)->objectName() + tag + QStringLiteral(".png"));
+    }
+    for (QDialog* dialog : window.findChildren<QDialog*>()) {
+        dialog->show();
+        QApplication::processEvents();
+        dialog->grab().save(out + dialog->objectName() + tag + QStringLiteral(".png"));
+        dialog->hide();
+    }
+    return 0;
+}
