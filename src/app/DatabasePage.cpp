@@ -270,13 +270,14 @@ void DatabasePage::build()
 
     auto* gcolonnes = new QGroupBox(text_(164), this);
     gcolonnes->setObjectName("gcolonnes");
-    auto* boxes = new QHBoxLayout(gcolonnes);
+    // Two rows of boxes, so that the page fits a 1024-pixel-wide screen.
+    auto* boxes = new QGridLayout(gcolonnes);
     for (int n = 1; n <= 15; ++n) {
         auto* box = new QCheckBox(QString::number(n), gcolonnes);
         box->setObjectName("chf" + QString::number(n));
         box->setChecked(n <= 3);
         connect(box, &QCheckBox::clicked, this, &DatabasePage::applyColumnVisibility);
-        boxes->addWidget(box);
+        boxes->addWidget(box, (n - 1) / 8, (n - 1) % 8);
         columnBoxes_.push_back(box);
     }
 
