@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QStyle>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -194,8 +195,14 @@ void DatabasePage::build()
     auto* gsauve = new QGroupBox(this);
     gsauve->setObjectName("gsauvechargebase");
     auto* gsauveLayout = new QHBoxLayout(gsauve);
-    for (auto* b : {Button("Spchargebase", QString(), gsauve), Button("spsauvebase", QString(), gsauve),
-             Button("bimport", text_(209), gsauve)})
+    auto* load = Button("Spchargebase", QString(), gsauve);
+    auto* save = Button("spsauvebase", QString(), gsauve);
+    // Picture buttons, as the project's own open and save buttons; their hints say what they do.
+    load->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    save->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    load->setToolTip(text_(1));
+    save->setToolTip(text_(2));
+    for (auto* b : {load, save, Button("bimport", text_(209), gsauve)})
         gsauveLayout->addWidget(b);
 
     auto* gbcritere = new QGroupBox(text_(203), this);
@@ -248,6 +255,7 @@ void DatabasePage::build()
     gvidebase->setObjectName("gvidebase");
     auto* spvidebase = Button("spvidebase", QString(), gvidebase);
     spvidebase->setToolTip(text_(214));
+    spvidebase->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
     (new QHBoxLayout(gvidebase))->addWidget(spvidebase);
 
     model_ = new ArticleTableModel(base_, this);

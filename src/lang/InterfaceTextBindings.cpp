@@ -142,6 +142,8 @@ constexpr InterfaceTextBinding kTextBindings[] = {
     {"labdossierimage", TextProperty::Caption, 212},
     {"labcodebarreformat", TextProperty::Caption, 213},
     {"spvidebase", TextProperty::Hint, 214},
+    {"Spchargebase", TextProperty::Hint, 1},
+    {"spsauvebase", TextProperty::Hint, 2},
     {"msupprimerelement", TextProperty::MenuItem, 218},
     {"mseltout", TextProperty::MenuItem, 221},
     {"mdeseltout", TextProperty::MenuItem, 222},

@@ -17,7 +17,7 @@ TEST(InterfaceTextBindings, EveryBoundTextExistsAndEveryControlIsBoundOnce)
         EXPECT_TRUE(seen.emplace(std::string(binding.objectName), binding.property).second)
             << binding.objectName << " is bound twice";
     }
-    EXPECT_EQ(InterfaceTextBindings().size(), 167u);
+    EXPECT_EQ(InterfaceTextBindings().size(), 169u);
     for (const InterfaceListBinding& list : InterfaceListBindings())
         for (int text : list.texts)
             EXPECT_FALSE(UITextTable(text, kFrench).empty()) << list.objectName;
