@@ -263,5 +263,41 @@ TEST(PrintResolution, PrinterQueueAtEveryResolutionPrintsThePreviewSizesInColour
     }
 }
 
+// The pixels of the label's PDF sheet printed at 300 DPI and rasterised at 300 DPI against those
+// stored when symbols were still drawn one rectangle and one colour change per bar and space:
+// drawing every symbol as a background and one fill of its bars must not move a pixel. With
+// TESSALY_WRITE_PIXEL_REFERENCE set, the stored picture is written anew instead.
+TEST(PrintResolution, PdfSheetKeepsTheStoredPixels)
+{
+    const QString reference = QStringLiteral(TESSALY_FIXTURES "/print/label-sheet-300dpi.png");
+    LabelRun run;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("label.pdf"));
+    {
+        PdfSheetSink sink(file, testing::kRasterDpi);
+        const RunResult printed = PrintFullSheets(run.setup, sink, 1);
+        ASSERT_TRUE(printed.Completed()) << printed.error.toStdString();
+        sink.Finish();
+    }
+    const QImage page = testing::RasterisePage(file, 1, folder.path()).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(page.isNull()) << "Ghostscript could not read " << file.toStdString();
+    if (qEnvironmentVariableIsSet("TESSALY_WRITE_PIXEL_REFERENCE")) {
+        ASSERT_TRUE(page.save(reference));
+    }
+    const QImage stored = QImage(reference).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(page.size(), stored.size());
+    int differing = 0;
+    QRect where;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (page.pixel(x, y) != stored.pixel(x, y)) {
+                ++differing;
+                where |= QRect(x, y, 1, 1);
+            }
+    EXPECT_EQ(differing, 0) << "pixels differ within x " << where.left() << ".." << where.right() << ", y "
+                            << where.top() << ".." << where.bottom();
+}
+
 } // namespace
 } // namespace tessaly::print

@@ -1,7 +1,7 @@
 // QPainter adapter of the barcode engine.
 #include "barcode/qt/BarcodePainter.h"
 
-#include "barcode/qt/DeviceGrid.h"
+#include "barcode/qt/SymbolFiller.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace tessaly::barcode {
 
@@ -89,27 +90,26 @@ void DrawBarPolygon(QPainter& painter, const BarPolygon& bar, const QColor& colo
 }
 
 // Upright bars go to whole device pixels (or, under a turning transform, are filled as exact
-// rectangles); bars the engine itself turned keep their polygon.
+// rectangles), gathered into one fill per colour; a symbol with bars the engine itself turned
+// keeps its polygons, drawn one by one.
 void DrawBars(QPainter& painter, const BarcodeGeometry& geometry)
 {
     if (geometry.bars.empty())
         return;
-    const Point& origin = geometry.bars.front().corners[0];
-    const std::optional<DeviceGrid> grid = DeviceGrid::Of(painter, QPointF(origin.x, origin.y));
+    std::vector<QRectF> rects;
     for (const BarPolygon& bar : geometry.bars) {
-        const QColor color = colorFromValue(bar.color);
         const std::optional<QRectF> rect = UprightBar(bar);
         if (!rect) {
-            DrawBarPolygon(painter, bar, color);
-        } else if (grid) {
-            painter.save();
-            painter.setWorldTransform(QTransform());
-            painter.fillRect(grid->Snap(*rect), color);
-            painter.restore();
-        } else {
-            painter.fillRect(*rect, color);
+            for (const BarPolygon& turned : geometry.bars)
+                DrawBarPolygon(painter, turned, colorFromValue(turned.color));
+            return;
         }
+        rects.push_back(*rect);
     }
+    const Point& origin = geometry.bars.front().corners[0];
+    SymbolFiller filler(painter, QPointF(origin.x, origin.y));
+    for (std::size_t i = 0; i < rects.size(); ++i)
+        filler.Add(rects[i], colorFromValue(geometry.bars[i].color));
 }
 
 } // namespace

@@ -3,9 +3,7 @@
 
 #include <QPainter>
 
-#include <optional>
-
-#include "barcode/qt/DeviceGrid.h"
+#include "barcode/qt/SymbolFiller.h"
 #include "datamatrix/Datamatrix.h"
 
 namespace tessaly::datamatrix {
@@ -17,46 +15,19 @@ QColor ColourOf(std::uint32_t value) {
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
 
-// Fills `logical` (the painter's units) in `colour`: on whole device pixels when the painter's
-// transform keeps rectangles upright, exactly as given otherwise.
-class ModuleFiller {
-public:
-    ModuleFiller(QPainter& painter, QPointF origin)
-        : painter_(painter), grid_(barcode::DeviceGrid::Of(painter, origin))
-    {
-        painter_.save();
-        if (grid_)
-            painter_.setWorldTransform(QTransform());
-    }
-    ~ModuleFiller() { painter_.restore(); }
-    ModuleFiller(const ModuleFiller&) = delete;
-    ModuleFiller& operator=(const ModuleFiller&) = delete;
-
-    void Fill(const QRectF& logical, const QColor& colour)
-    {
-        if (grid_)
-            painter_.fillRect(grid_->Snap(logical), colour);
-        else
-            painter_.fillRect(logical, colour);
-    }
-
-private:
-    QPainter& painter_;
-    std::optional<barcode::DeviceGrid> grid_;
-};
-
 }  // namespace
 
 void Paint(QPainter& painter, TDatamatrix& symbol) {
     const PaintGeometry g = symbol.BeginPaint();
     const QColor bar = ColourOf(symbol.BarColor());
     const QColor back = ColourOf(symbol.BackColor());
-    ModuleFiller filler(painter, QPointF(g.backgroundLeft, g.backgroundTop));
+    barcode::SymbolFiller filler(painter, QPointF(g.backgroundLeft, g.backgroundTop));
     filler.Fill(QRectF(g.backgroundLeft, g.backgroundTop, g.backgroundWidth, g.backgroundHeight), back);
     const ModuleMatrix& m = symbol.Matrix();
     const long long size = g.moduleSize;
     if (size <= 0) return;
-    // One rectangle per run of modules of the same colour in a row.
+    // One rectangle per run of modules of the same colour in a row; the rows go out one after the
+    // other, as a printer may let a row's fill cover the first pixel line of the next row.
     for (int y = 0; y < m.rows; ++y) {
         const int top = ClampToInt(g.firstModuleY + size * y);
         for (int x = 0; x < m.columns;) {
@@ -66,9 +37,10 @@ void Paint(QPainter& painter, TDatamatrix& symbol) {
             const int left = ClampToInt(g.firstModuleX + size * x);
             const int right = ClampToInt(g.firstModuleX + size * end);
             const int bottom = ClampToInt(top + size);
-            filler.Fill(QRectF(QPointF(left, top), QPointF(right, bottom)), dark ? bar : back);
+            filler.Add(QRectF(QPointF(left, top), QPointF(right, bottom)), dark ? bar : back);
             x = end;
         }
+        filler.Flush();
     }
 }
 
