@@ -2,12 +2,15 @@
 #include "app/DesignCommands.h"
 
 #include "app/DesignTab.h"
+#include "document/raster/RasterRegistry.h"
+#include "document/shapes/BitmapShape.h"
 #include "labelshapes/BarcodeShape.h"
 #include "labelshapes/DatamatrixShape.h"
 #include "labelshapes/ExtendedTextShape.h"
 #include "view/ViewEditing.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QStyle>
@@ -17,6 +20,7 @@ namespace tessaly::app {
 namespace {
 
 constexpr int kEditHintText = 67;  // "Double clic pour éditer la zone"
+constexpr int kSelectPictureText = 68;  // "Sélectionner une image"
 
 }  // namespace
 
@@ -41,7 +45,7 @@ DesignCommands::DesignCommands(DesignTab& tab, std::function<QString(int)> text)
         textTool,
         AddTool("SpLigne", QStringLiteral("\u2571"), &DesignCommands::InsertLine),
         AddTool("SpCadre", QStringLiteral("\u25AD"), &DesignCommands::InsertFrame),
-        AddTool("Spimageetendu", QStringLiteral("\u25A3"), nullptr),
+        AddTool("Spimageetendu", QStringLiteral("\u25A3"), &DesignCommands::InsertPicture),
         AddTool("spcodebarre", QStringLiteral("\u2016\u2016"), &DesignCommands::InsertBarcode),
         AddTool("spdatamatrix", QStringLiteral("\u2637"), &DesignCommands::InsertDatamatrix),
         AddTool("sppremierplan", QString(), nullptr),
@@ -130,7 +134,7 @@ void DesignCommands::SetDesignEnabled(bool enabled)
     };
     tool("SpLigne", bool(newLine));
     tool("SpCadre", bool(newFrame));
-    tool("Spimageetendu", false);  // pictures are not built yet
+    tool("Spimageetendu", true);
     FForward->setEnabled(enabled);
     FBackward->setEnabled(enabled);
     if (QAction* erase = FPopup->findChild<QAction*>(QStringLiteral("msupprimerelement")))
@@ -183,6 +187,27 @@ void DesignCommands::InsertBarcode()
 {
     auto shape = std::make_unique<labelshapes::TdtpBarCodeShape>();
     shape->SetInsertionDefaults();
+    Insert(std::move(shape), true);
+}
+
+void DesignCommands::InsertPicture()
+{
+    if (!FEnabled)
+        return;
+    const QString path = choosePicture ? choosePicture()
+                                       : QFileDialog::getOpenFileName(&FTab, FText ? FText(kSelectPictureText) : QString(),
+                                                                      QString(), document::GraphicFilter());
+    if (path.isEmpty())
+        return;
+    auto shape = std::make_unique<document::TdtpBitmapShape>();
+    try {
+        shape->Resource().LoadFromFile(path);
+        shape->Resource().GetBitmap();  // a file that does not decode is refused here, not on the label
+    } catch (const std::exception& error) {
+        if (warn)
+            warn(FText ? FText(kSelectPictureText) : QString(), QString::fromUtf8(error.what()));
+        return;
+    }
     Insert(std::move(shape), true);
 }
 

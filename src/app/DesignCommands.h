@@ -29,6 +29,10 @@ public:
     std::function<std::unique_ptr<document::TdtpShape>()> newLine, newFrame;
     // The panel page to show for a shape being inserted.
     std::function<void(document::TdtpShape&)> showPageFor;
+    // Asks for the picture file to insert (empty: none); the file dialog unless replaced.
+    std::function<QString()> choosePicture;
+    // Shows a message (a picture file that cannot be read).
+    std::function<void(const QString& caption, const QString& text)> warn;
 
     void SetDesignEnabled(bool enabled);
     void InsertText();
@@ -36,6 +40,7 @@ public:
     void InsertFrame();
     void InsertBarcode();
     void InsertDatamatrix();
+    void InsertPicture();
     QMenu* PopupMenu() const { return FPopup; }
     void ShowPopupMenu(const QPoint& globalPosition);  // refreshes the z-order items first
 

@@ -47,6 +47,7 @@ DesignWorkspace::DesignWorkspace(DesignTab& designTab, QWidget* panelParent, Hoo
         frame->SetOutlineWidth(0.5f);
         return frame;
     };
+    FCommands->warn = FHooks.warn;
     FCommands->SetDesignEnabled(true);
     ConnectDocumentEvents();
     QObject::connect(&FErrorTimer, &QTimer::timeout, [this] { ReportPaintErrors(); });

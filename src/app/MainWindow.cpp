@@ -13,6 +13,7 @@
 #include "app/ProjectCommands.h"
 #include "app/SheetFields.h"
 #include "document/core/Document.h"
+#include "document/shapes/BitmapShape.h"
 #include "document/shapes/PolygonShape.h"
 #include "document/shapes/TextFonts.h"
 #include "document/shapes/TextShape.h"
@@ -61,6 +62,7 @@ TForm1::TForm1(const QString& programFolder, QWidget* parent)
     // Every class a label may hold, so that projects and pasted shapes never load as bare shapes.
     document::RegisterTextShapeClasses();
     document::RegisterPolygonShapeClasses();
+    document::RegisterBitmapShapeClasses();
     labelshapes::RegisterLabelShapes();
     // The language is known before any control is built: tabs, dialogs and lists made here take
     // their texts in it (the record itself is read again, in its place, at start-up).

@@ -10,6 +10,7 @@
 #include "app/SheetFields.h"
 #include "app/TempFolder.h"
 #include "document/core/Document.h"
+#include "document/shapes/BitmapShape.h"
 #include "document/shapes/LineShape.h"
 #include "document/shapes/RectangleShapes.h"
 #include "labelshapes/BarcodeShape.h"
@@ -238,6 +239,31 @@ TEST_F(DesignWorkspaceTest, LineAndFrameToolsAndTheirPages)
     EXPECT_EQ(CurrentPage(), QStringLiteral("tabdtligne"));
     Find<QLineEdit>("edtepaisseurligne")->setText(QStringLiteral("2"));
     EXPECT_FLOAT_EQ(line->LineWidth(), 2.0f);
+}
+
+TEST_F(DesignWorkspaceTest, PictureToolInsertsThePictureChosenAndRefusesADamagedFile)
+{
+    QImage photo(236, 118, QImage::Format_RGB32);
+    photo.fill(QColor(200, 40, 40));
+    const QString path = folder.file(QStringLiteral("photo.jpg"));
+    ASSERT_TRUE(photo.save(path, "JPG"));
+    DesignCommands* commands = window.design()->commands();
+    commands->choosePicture = [path] { return path; };
+    const int before = Doc().ShapeCount();
+    Tool("Spimageetendu");
+    Drag(Px(10, 10), Px(50, 30));
+    ASSERT_EQ(Doc().ShapeCount(), before + 1);
+    auto* picture = dynamic_cast<document::TdtpBitmapShape*>(Last());
+    ASSERT_TRUE(picture);
+    ASSERT_TRUE(picture->Resource().GetBitmap());
+    EXPECT_EQ(picture->Resource().GetBitmap()->size(), QSize(236, 118));
+
+    folder.write(QStringLiteral("broken.jpg"), QByteArray("\xFF\xD8 not a picture"));
+    commands->choosePicture = [this] { return folder.file(QStringLiteral("broken.jpg")); };
+    Tool("Spimageetendu");
+    EXPECT_EQ(Doc().ShapeCount(), before + 1);
+    EXPECT_EQ(view->EditingInteraction().Editing().Mode(), document::TdtpInteractionMode::imIdle);
+    EXPECT_EQ(warnings.size(), 1);
 }
 
 }  // namespace
