@@ -266,13 +266,10 @@ void BarcodePanel::TypeChosen()
 
 void BarcodePanel::ControlChanged()
 {
-    if (FBusy || !FShape)
-        return;
-    FBusy = true;
-    ApplyToShape(*FShape);
-    FBusy = false;
-    if (OnShapeApplied)
-        OnShapeApplied(*FShape);
+    WriteBackOnce(FBusy, FShape, [this](auto& shape) { ApplyToShape(shape); }, [this] {
+        if (OnShapeApplied)
+            OnShapeApplied(*FShape);
+    });
 }
 
 void BarcodePanel::ApplyToShape(labelshapes::TdtpBarCodeShape& shape)
