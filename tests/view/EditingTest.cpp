@@ -273,5 +273,19 @@ TEST_F(EditingTest, DoubleClickEditsATextTypedThroughKeysAndInputMethod)
     EXPECT_EQ(text->Text(), QStringLiteral("Old"));
 }
 
+TEST_F(EditingTest, DeleteWaitsUntilTheDragIsOver)
+{
+    Click(Px(30, 20));
+    view.setFocus();
+    Send(QEvent::MouseButtonPress, Px(30, 20), Qt::LeftButton, Qt::LeftButton);
+    Send(QEvent::MouseMove, Px(40, 25), Qt::NoButton, Qt::LeftButton);
+    QTest::keyClick(&view, Qt::Key_Delete);
+    EXPECT_EQ(view.Document().ShapeCount(), 1);
+    Send(QEvent::MouseButtonRelease, Px(40, 25), Qt::LeftButton, Qt::NoButton);
+    ExpectBounds(shape, {20, 15, 40, 20});
+    QTest::keyClick(&view, Qt::Key_Delete);
+    EXPECT_EQ(view.Document().ShapeCount(), 0);
+}
+
 }  // namespace
 }  // namespace tessaly::view

@@ -401,6 +401,12 @@ bool TdtpInteraction::KeyDown(int& key, Qt::KeyboardModifiers modifiers)
         Repaint();
         return true;
     }
+    if (key == Qt::Key_Delete) {
+        // Only between gestures: a shape deleted under a running drag would be dragged no more.
+        if (FMode == TdtpInteractionMode::imIdle)
+            DeleteSelection();
+        return true;
+    }
     if (FMode != TdtpInteractionMode::imIdle || FDocument.SelectionCount() == 0)
         return false;
     const float step = FArrowStep * (modifiers & Qt::ShiftModifier ? 10 : 1);
@@ -409,7 +415,6 @@ bool TdtpInteraction::KeyDown(int& key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_Right: MoveSelectionBy(step, 0); return true;
     case Qt::Key_Up: MoveSelectionBy(0, -step); return true;
     case Qt::Key_Down: MoveSelectionBy(0, step); return true;
-    case Qt::Key_Delete: DeleteSelection(); return true;
     default: return false;
     }
 }
