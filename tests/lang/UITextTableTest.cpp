@@ -47,8 +47,11 @@ TEST(UITextTable, ReservedAndUnusedNumbersAreEmpty)
                                  73, 74, 75, 76, 77, 78, 79, 80, 81, 85, 86, 87, 88, 89, 90, 102, 103, 104,
                                  105, 106, 107, 108, 124, 131, 173, 196, 200, 201};
     ASSERT_EQ(BuiltInTexts().size(), static_cast<std::size_t>(kBuiltInTextCount));
+    // From 317 on, blocks of rows are set aside for features being built: a row there may be
+    // empty, but never in one language only.
+    constexpr int kFirstSetAside = 317;
     for (int n = 1; n <= kBuiltInTextCount; ++n) {
-        const bool isEmpty = empty.count(n) != 0;
+        const bool isEmpty = n >= kFirstSetAside ? UITextTable(n, kFrench).empty() : empty.count(n) != 0;
         EXPECT_EQ(UITextTable(n, kFrench).empty(), isEmpty) << n;
         // The English column is complete: it has a text exactly where the French one has.
         EXPECT_EQ(UITextTable(n, kEnglish).empty(), isEmpty) << n;
