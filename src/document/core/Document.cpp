@@ -10,8 +10,14 @@
 
 namespace tessaly::document {
 
-TdtpDocument::TdtpDocument() : FArchive(std::make_unique<TdtpStorage>())
+TdtpDocument::TdtpDocument()
+    : FArchive(std::make_unique<TdtpStorage>()), FDefaultBackgroundImage(std::make_unique<TdtpBitmapResource>())
 {
+    FDefaultBackgroundImage->SetArchive(FArchive.get());
+    FDefaultBackgroundImage->OnChange = [this] {
+        if (!FLoading)
+            DocumentChanged();
+    };
     BuildHitProbes();
     SuspendUndo();
     AddPage();
@@ -23,6 +29,7 @@ TdtpDocument::~TdtpDocument()
 {
     // Pages detach from the document first so that no shape reports to a half-destroyed one.
     OnInvalidate = nullptr;
+    FDefaultBackgroundImage->OnChange = nullptr;
     for (auto& page : FPages)
         page->SetDocument(nullptr);
     FPages.clear();
@@ -139,6 +146,7 @@ void TdtpDocument::ClearDocument()
     FCurrentPageIndex = -1;
     ClearUndo();
     FArchive->Clear();
+    FDefaultBackgroundImage->Clear();
 }
 
 void TdtpDocument::ResetDocument()

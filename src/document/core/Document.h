@@ -22,6 +22,16 @@ namespace tessaly::document {
 
 class TdtpStorage;
 
+// The glyph outline cache of a document's outline texts. The shapes library provides it through a
+// factory; the document owns it, stores it as "Fonts.dat" and reads it back before the pages.
+class TdtpFontCache {
+public:
+    virtual ~TdtpFontCache() = default;
+    virtual QByteArray SaveToBytes() const = 0;
+    virtual void LoadFromBytes(const QByteArray& bytes) = 0;  // throws on damaged bytes
+};
+using TdtpFontCacheFactory = std::unique_ptr<TdtpFontCache> (*)();
+
 using TNotifyDocEvent = std::function<void(TdtpDocument* sender)>;
 using TNotifyShapeEvent = std::function<void(TdtpDocument* sender, TdtpShape* shape)>;
 using TNotifyPageEvent = std::function<void(TdtpDocument* sender, TdtpPage* page)>;
@@ -97,6 +107,8 @@ public:
     TColor DefaultGridColor() const { return FDefaultGridColor; }
     TColor DefaultPageColor() const { return FDefaultPageColor; }
     bool DefaultBackgroundTiled() const { return FDefaultBackgroundTiled; }
+    // The background picture of every page whose IsDefaultPage is on.
+    TdtpBitmapResource& DefaultBackgroundImage() const { return *FDefaultBackgroundImage; }
     void SetDefaultPageWidth(float value);
     void SetDefaultPageHeight(float value);
     void SetDefaultMarginLeft(float value);
@@ -164,6 +176,9 @@ public:
     void SetThumbnailSize(int width, int height);
     bool FontEmbedding() const { return FFontEmbedding; }
     void SetFontEmbedding(bool v) { FFontEmbedding = v; }
+    // The document's glyph outline cache, made on first use by the installed factory (nil without).
+    TdtpFontCache* FontCache();
+    static void SetFontCacheFactory(TdtpFontCacheFactory factory);
     bool AutoDeleteShape() const { return FAutoDeleteShape; }
     void SetAutoDeleteShape(bool v) { FAutoDeleteShape = v; }
     bool PaintEditBorder() const { return FPaintEditBorder; }
@@ -243,6 +258,7 @@ public:
     void LoadPage(int index);
     void SaveSettingsToXml(pugi::xml_node& node) const;
     void LoadSettingsFromXml(const pugi::xml_node& node);
+    void LoadDefaultBackground(const pugi::xml_node& element);
     QByteArray SaveSelectionToString() const;
     int LoadSelectionFromString(const QByteArray& text);
 
@@ -267,6 +283,8 @@ private:
     std::unique_ptr<TdtpPage> TakePage(int index);
 
     std::unique_ptr<TdtpStorage> FArchive;
+    std::unique_ptr<TdtpBitmapResource> FDefaultBackgroundImage;
+    std::unique_ptr<TdtpFontCache> FFontCache;
     std::vector<std::unique_ptr<TdtpPage>> FPages;
     std::deque<std::unique_ptr<TdtpCommand>> FUndoList, FRedoList;
     std::vector<QPoint> FHitProbes;

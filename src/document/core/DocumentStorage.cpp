@@ -1,6 +1,7 @@
 // Reading and writing the document archive: "Index.xml", one XML stream per page, thumbnails,
 // lazy page loading, renumbering after a page deletion, the clipboard text.
 #include "document/core/Document.h"
+#include "document/raster/LegacyImage.h"
 
 #include "document/core/ShapeRegistry.h"
 #include "document/core/XmlKeys.h"
@@ -35,7 +36,24 @@ int CountPages(const QStringList& names)
     return count;
 }
 
+TdtpFontCacheFactory& FontCacheFactory()
+{
+    static TdtpFontCacheFactory factory = nullptr;
+    return factory;
+}
+
+const QString kFontsStreamName = QStringLiteral("Fonts.dat");
+
 }  // namespace
+
+void TdtpDocument::SetFontCacheFactory(TdtpFontCacheFactory factory) { FontCacheFactory() = factory; }
+
+TdtpFontCache* TdtpDocument::FontCache()
+{
+    if (!FFontCache && FontCacheFactory())
+        FFontCache = FontCacheFactory()();
+    return FFontCache.get();
+}
 
 // Raises the busy counter for the duration of a load, save or print.
 class BusyScope {
@@ -91,6 +109,8 @@ void TdtpDocument::SaveSettingsToXml(pugi::xml_node& node) const
     WriteFloat(node, "DefaultGridSize", FDefaultGridSize, 0.0);
     WriteColour(node, "DefaultGridColor", FDefaultGridColor, 0u);
     WriteColour(node, "DefaultPageColor", FDefaultPageColor, 0u);
+    if (FDefaultBackgroundImage->HasImage())
+        FDefaultBackgroundImage->SaveToXml(AddElement(node, "DefaultBgrImage"));
     WriteBool(node, "DefaultBgrTiled", FDefaultBackgroundTiled, false);
     WriteInteger(node, "ThumbnailWidth", FThumbnailWidth, 0);
     WriteInteger(node, "ThumbnailHeight", FThumbnailHeight, 0);
@@ -121,12 +141,26 @@ void TdtpDocument::LoadSettingsFromXml(const pugi::xml_node& node)
     FDefaultGridSize = r.Single("DefaultGridSize", 5);
     FDefaultGridColor = r.Hex("DefaultGridColor", 0xFFFFC0u);
     FDefaultPageColor = r.Hex("DefaultPageColor", 0xFFFFFFu);
+    LoadDefaultBackground(FindValue(node, "DefaultBgrImage"));
     FDefaultBackgroundTiled = r.Bool("DefaultBgrTiled", false);
     FThumbnailWidth = r.Int("ThumbnailWidth", 80);
     FThumbnailHeight = r.Int("ThumbnailHeight", 60);
     FFontEmbedding = r.Bool("FontEmbedding", false);
     if (!(FRenderDpm > 0)) FRenderDpm = kDpm150;  // a resolution of 0 or less cannot render
     if (!(FScreenDpm > 0)) FScreenDpm = kDpm150;
+}
+
+// The default background picture; one that cannot be read leaves the document without it.
+void TdtpDocument::LoadDefaultBackground(const pugi::xml_node& element)
+{
+    FDefaultBackgroundImage->Clear();
+    if (!element)
+        return;
+    try {
+        LoadResourceElement(*FDefaultBackgroundImage, element);
+    } catch (const std::exception& error) {
+        ReportLoadError(nullptr, QString::fromUtf8(error.what()));
+    }
 }
 
 // ---- reading ----
@@ -170,6 +204,15 @@ void TdtpDocument::ReadDocument()
     if (OnLoadAdditionalInfo)
         OnLoadAdditionalInfo(this, root);
 
+    if (FFontEmbedding && FArchive->Contains(kFontsStreamName) && FontCache()) {
+        try {
+            FFontCache->LoadFromBytes(FArchive->ReadStream(kFontsStreamName));
+        } catch (const std::exception& error) {
+            // A damaged glyph cache does not stop the load: glyphs are extracted from the installed
+            // fonts again. The error is reported with no shape.
+            ReportLoadError(nullptr, kFontsStreamName + QStringLiteral(": ") + QString::fromUtf8(error.what()));
+        }
+    }
     const int count = CountPages(FArchive->StreamNames());
     for (int i = 1; i <= count; ++i) {
         if (OnProgress)
@@ -227,6 +270,8 @@ void TdtpDocument::SaveToArchive()
         if (OnSaveAdditionalInfo)
             OnSaveAdditionalInfo(this, root);
         FArchive->WriteStream(QStringLiteral("Index.xml"), WriteXml(root, XmlForm::Readable));
+        if (FFontEmbedding && FontCache())
+            FArchive->WriteStream(kFontsStreamName, FFontCache->SaveToBytes());
     }
     const int count = PageCount();
     for (int i = 0; i < count; ++i) {

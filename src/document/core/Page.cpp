@@ -13,8 +13,15 @@ namespace tessaly::document {
 TESSALY_REGISTER_SHAPE_CLASS(TdtpPage)
 
 TdtpPage::TdtpPage()
+    : FBackgroundImage(std::make_unique<TdtpBitmapResource>())
 {
     StoreGeometryUnrecorded(0, 0, 210, 297);
+    FBackgroundImage->OnChange = [this] { InvalidateCache(); };
+}
+
+TdtpPage::~TdtpPage()
+{
+    FBackgroundImage->OnChange = nullptr;
 }
 
 float TdtpPage::MarginLeft() const { return FIsDefaultPage && Document() ? Document()->DefaultMarginLeft() : FMargins[0]; }
@@ -42,6 +49,8 @@ void TdtpPage::LeaveDefaultMode()
         FGridColor = doc->DefaultGridColor();
         FPageColor = doc->DefaultPageColor();
         FBackgroundTiled = doc->DefaultBackgroundTiled();
+        SetBackgroundArchive();
+        FBackgroundImage->Assign(doc->DefaultBackgroundImage());
     }
     FIsDefaultPage = false;
 }
@@ -142,6 +151,7 @@ void TdtpPage::PaintBitmap(QImage& bitmap, const TDeviceContext& dc)
         QPainter painter(&bitmap);
         const QRectF paper(LocalToPixel({0, 0}), LocalToPixel({DocWidth(), DocHeight()}));
         painter.fillRect(paper, QColor::fromRgb(ColorToRgb(PageColor())));
+        PaintBackgroundImage(painter, paper);
     }
     if (Document() && Document()->OnPaintBackground) {
         QPainter painter(&bitmap);
@@ -160,6 +170,7 @@ void TdtpPage::PaintVector(QPainter& canvas, const TDeviceContext& dc)
     if (dc.Device != TDeviceType::dtTransparent) {
         const QRectF paper(LocalToPixel({0, 0}), LocalToPixel({DocWidth(), DocHeight()}));
         canvas.fillRect(paper, QColor::fromRgb(ColorToRgb(PageColor())));
+        PaintBackgroundImage(canvas, paper);
     }
     if (Document() && Document()->OnPaintBackground) {
         canvas.save();

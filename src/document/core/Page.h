@@ -3,14 +3,18 @@
 #pragma once
 
 #include "document/core/Shape.h"
+#include "document/raster/BitmapResource.h"
 
 #include <QImage>
+
+#include <memory>
 
 namespace tessaly::document {
 
 class TdtpPage : public TdtpShape {
 public:
     TdtpPage();
+    ~TdtpPage() override;
     QString ClassName() const override { return QStringLiteral("TdtpPage"); }
 
     bool IsDefaultPage() const { return FIsDefaultPage; }
@@ -35,6 +39,13 @@ public:
     void SetPageColor(TColor value);
     void SetBackgroundTiled(bool value);
     void SetPageSize(float width, float height);  // paper size; leaves default mode too
+
+    // The page's own background picture, used while IsDefaultPage is off.
+    TdtpBitmapResource& BackgroundImage() const { return *FBackgroundImage; }
+    // The picture painted behind the shapes: the document's default while IsDefaultPage is on.
+    TdtpBitmapResource* EffectiveBackground() const;
+    // Draws the background picture over `paper` (pixels), stretched or tiled at 150 dots per inch.
+    void PaintBackgroundImage(QPainter& painter, const QRectF& paper) const;
 
     bool Loaded() const { return FLoaded; }
     void SetLoaded(bool value) { FLoaded = value; }
@@ -62,6 +73,8 @@ public:
 
 private:
     void LeaveDefaultMode();
+    void SetBackgroundArchive() const;
+    void LoadBackgroundImage(const pugi::xml_node& element);
 
     float FMargins[4] = {10, 10, 10, 10};  // left, top, right, bottom
     float FGridSize = 5;
@@ -71,6 +84,7 @@ private:
     bool FLoaded = true;
     bool FThumbnailStale = true;
     QImage FThumbnail;
+    std::unique_ptr<TdtpBitmapResource> FBackgroundImage;
 };
 
 }  // namespace tessaly::document

@@ -3,6 +3,7 @@
 
 #include "document/core/Document.h"
 #include "document/core/XmlKeys.h"
+#include "document/raster/LegacyImage.h"
 
 namespace tessaly::document {
 
@@ -19,6 +20,10 @@ void TdtpPage::SaveToXml(pugi::xml_node& node) const
         WriteColour(node, "PageColor", FPageColor, 0xFFFFFFu);
         WriteFloat(node, "PageWidth", DocWidth(), 0.0);
         WriteFloat(node, "PageHeight", DocHeight(), 0.0);
+        if (FBackgroundImage->HasImage()) {
+            SetBackgroundArchive();
+            FBackgroundImage->SaveToXml(AddElement(node, "BackgroundImage"));
+        }
         WriteBool(node, "BackgroundTiled", FBackgroundTiled, false);
     }
     TdtpShape::SaveToXml(node);
@@ -38,6 +43,7 @@ void TdtpPage::LoadFromXml(const pugi::xml_node& node)
         FGridSize = r.Single("GridSize", 0);
         FGridColor = r.Hex("GridColor", 0xFFFFC0u);
         FPageColor = r.Hex("PageColor", 0xFFFFFFu);
+        LoadBackgroundImage(FindValue(node, "BackgroundImage"));
         FBackgroundTiled = r.Bool("BackgroundTiled", false);
     }
     TdtpShape::LoadFromXml(node);
@@ -47,6 +53,19 @@ void TdtpPage::LoadFromXml(const pugi::xml_node& node)
         StoreGeometryUnrecorded(DocLeft(), DocTop(), width, height);
     } else if (Document()) {
         StoreGeometryUnrecorded(DocLeft(), DocTop(), Document()->DefaultPageWidth(), Document()->DefaultPageHeight());
+    }
+}
+
+void TdtpPage::LoadBackgroundImage(const pugi::xml_node& element)
+{
+    SetBackgroundArchive();
+    FBackgroundImage->Clear();
+    if (!element)
+        return;
+    try {
+        LoadResourceElement(*FBackgroundImage, element);
+    } catch (const std::exception& error) {
+        LoadError(QString::fromUtf8(error.what())); // the page loads without its picture
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "document/raster/HckImage.h"
 #include "document/raster/RasterRegistry.h"
+#include "document/raster/ResourceThread.h"
 #include "document/storage/TdtpStorage.h"
 #include "document/storage/XmlValues.h"
 
@@ -39,6 +40,36 @@ QRecursiveMutex& ResourceLock()
 {
     static QRecursiveMutex lock;
     return lock;
+}
+
+TdtpBitmapResource::TdtpBitmapResource()
+{
+    TdtpResourceThread::Instance().Register(this);
+}
+
+TdtpBitmapResource::~TdtpBitmapResource()
+{
+    TdtpResourceThread::Instance().Unregister(this);
+}
+
+void TdtpBitmapResource::Lock()
+{
+    ResourceLock().lock();
+    ++accessCount_;
+}
+
+void TdtpBitmapResource::Unlock()
+{
+    // Without a matching Lock the global lock is not held here and must not be left.
+    if (accessCount_ <= 0)
+        throw EResourceError("Access count mismatch");
+    --accessCount_;
+    ResourceLock().unlock();
+}
+
+std::int64_t TdtpBitmapResource::MemorySize() const
+{
+    return bitmap_ ? std::int64_t(bitmap_->width()) * bitmap_->height() * 4 : 0;
 }
 
 void TdtpBitmapResource::SignalChange()
@@ -319,6 +350,7 @@ void TdtpBitmapResource::Assign(TdtpBitmapResource& source)
 const QImage* TdtpBitmapResource::GetBitmap()
 {
     QMutexLocker locker(&ResourceLock());
+    TdtpResourceThread::Instance().Touch(this);
     if (!bitmap_ && !bitmapIsMaster_) {
         EnsureData();
         if (!data_.isEmpty())
@@ -379,6 +411,8 @@ void TdtpBitmapResource::RenameArchiveStream(const QString& from, const QString&
 void TdtpBitmapResource::Release()
 {
     QMutexLocker locker(&ResourceLock());
+    if (accessCount_ > 0)
+        return;
     Encode();
     bitmap_.reset();
     if (storage_ == TdtpResourceStorage::External || storage_ == TdtpResourceStorage::Archive) {

@@ -36,7 +36,9 @@ QRecursiveMutex& ResourceLock();
 
 class TdtpBitmapResource {
 public:
-    TdtpBitmapResource() = default;
+    // Registers with the trimming list; the destructor unregisters.
+    TdtpBitmapResource();
+    ~TdtpBitmapResource();
     TdtpBitmapResource(const TdtpBitmapResource&) = delete;
     TdtpBitmapResource& operator=(const TdtpBitmapResource&) = delete;
 
@@ -71,11 +73,23 @@ public:
     // The image file's bytes, encoded first when the bitmap is newer.
     QByteArray Data();
     bool HasBitmap() const { return bitmap_.has_value(); }
+    // Something to store: bytes, a bitmap, or the name of a file or archive stream.
+    bool HasImage() const
+    {
+        return bitmap_ || bitmapIsMaster_ || !data_.isEmpty() || !FileName.isEmpty() || !ArchiveName.isEmpty();
+    }
     void ListArchiveStreams(QStringList& names) const;
     // The archive stream got another name (a pasted shape's streams are renamed fresh).
     void RenameArchiveStream(const QString& from, const QString& to);
-    // Drops the decoded bitmap (and re-readable bytes) of a resource nobody holds.
+    // Drops the decoded bitmap (and re-readable bytes) unless the resource is locked.
     void Release();
+    // Holds the global lock and marks the resource in use, so a trim pass leaves it alone;
+    // Unlock raises "Access count mismatch" when it has no Lock to match.
+    void Lock();
+    void Unlock();
+    // Memory held besides the bytes: the decoded bitmap's width x height x 4.
+    std::int64_t MemorySize() const;
+    std::int64_t DataSize() const { return data_.size(); }
     void Flush();
 
 private:
@@ -98,6 +112,19 @@ private:
     bool bitmapIsMaster_ = false;
     bool dataModified_ = false;
     bool dataLoaded_ = false;
+    int accessCount_ = 0;
+};
+
+// Holds a resource's Lock for a scope.
+class TResourceLocker {
+public:
+    explicit TResourceLocker(TdtpBitmapResource& resource) : resource_(resource) { resource_.Lock(); }
+    ~TResourceLocker() { resource_.Unlock(); }
+    TResourceLocker(const TResourceLocker&) = delete;
+    TResourceLocker& operator=(const TResourceLocker&) = delete;
+
+private:
+    TdtpBitmapResource& resource_;
 };
 
 } // namespace tessaly::document

@@ -1,5 +1,6 @@
 #include "document/raster/LegacyImage.h"
 
+#include "document/raster/BitmapResource.h"
 #include "document/raster/HckCodec.h"
 #include "document/raster/RasterError.h"
 #include "document/storage/XmlValues.h"
@@ -47,6 +48,20 @@ QImage ReadLegacyCompressedImage(const pugi::xml_node& element)
     if (!image.loadFromData(Interleave(planar), "BMP"))
         throw ERasterError("Image file is corrupted");
     return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+void LoadResourceElement(TdtpBitmapResource& resource, const pugi::xml_node& element)
+{
+    if (!FindValue(element, "SourceSize")) {
+        resource.LoadFromXml(element);
+        return;
+    }
+    resource.Clear();
+    const QImage image = ReadLegacyCompressedImage(element);
+    if (image.isNull())
+        return;
+    resource.SetExtension(QStringLiteral(".hck"));
+    resource.SetBitmap(&image);
 }
 
 } // namespace tessaly::document

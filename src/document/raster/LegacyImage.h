@@ -12,4 +12,11 @@ namespace tessaly::document {
 // raises ERasterError.
 QImage ReadLegacyCompressedImage(const pugi::xml_node& element);
 
+class TdtpBitmapResource;
+
+// Reads a resource element (`Image`, `BackgroundImage`, `DefaultBgrImage`) into `resource`; one
+// in the older compressed form (it has a `SourceSize` child) becomes a ".hck" bitmap that is
+// written in the current form on the next save.
+void LoadResourceElement(TdtpBitmapResource& resource, const pugi::xml_node& element);
+
 } // namespace tessaly::document

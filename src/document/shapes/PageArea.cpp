@@ -126,6 +126,7 @@ void RenderPageArea(TdtpPage& page, QImage& bitmap, const QRectF& areaMm, const 
             PaintPattern(painter, paper);
         else
             painter.fillRect(paper, QColor::fromRgb(ColorToRgb(page.PageColor())));
+        page.PaintBackgroundImage(painter, paper);
         if (TdtpDocument* document = page.Document(); document && document->OnPaintBackground) {
             painter.save();
             painter.setTransform(matrix);
