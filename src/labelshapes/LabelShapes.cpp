@@ -5,6 +5,7 @@
 #include "labelshapes/BarcodeShape.h"
 #include "labelshapes/DatamatrixShape.h"
 #include "labelshapes/ExtendedTextShape.h"
+#include "labelshapes/PictureShape.h"
 #include "labelshapes/ShapeWalk.h"
 
 namespace tessaly::labelshapes {
@@ -16,6 +17,8 @@ void RegisterLabelShapes()
                                  &document::MakeShape<TdtpBDatamatrixShape>);
     document::RegisterShapeClass(QStringLiteral("TdtpTexteetenduShape"),
                                  &document::MakeShape<TdtpTexteetenduShape>);
+    document::RegisterShapeClass(QStringLiteral("TdtpBitmapShapeetendu"),
+                                 &document::MakeShape<TdtpBitmapShapeetendu>);
 }
 
 void SetPageOutputMode(document::TdtpShape& page, TBarcodeQuality quality)
