@@ -15,6 +15,7 @@ namespace tessaly::document {
 namespace {
 
 using test::Frame;
+using test::Make;
 using test::InkBox;
 
 constexpr TColor kRed = 0x000000FF;  // $00BBGGRR
@@ -81,19 +82,9 @@ TEST(ShadowEffect, BlurOfTwoPixelsUsesAWindowOfThree)
 
 struct ColourCase {
     const char* name;
-    std::function<std::unique_ptr<TdtpEffect>()> make;
+    test::TEffectFactory make;
     QRgb in, out;
 };
-
-template <class T, class Setup>
-std::function<std::unique_ptr<TdtpEffect>()> Make(Setup setup)
-{
-    return [setup] {
-        auto effect = std::make_unique<T>();
-        setup(*effect);
-        return std::unique_ptr<TdtpEffect>(std::move(effect));
-    };
-}
 
 TEST(ColourEffects, KnownPixels)
 {

@@ -16,6 +16,8 @@
 namespace tessaly::document {
 namespace {
 
+using test::Make;
+
 // The shape's element in the compact form of page XML.
 QByteArray Packed(const TdtpEffectShape& shape)
 {
@@ -50,18 +52,8 @@ QImage SmallTexture()
 
 struct StoredCase {
     const char* name;
-    std::function<std::unique_ptr<TdtpEffect>()> make;
+    test::TEffectFactory make;
 };
-
-template <class T, class Setup>
-std::function<std::unique_ptr<TdtpEffect>()> Make(Setup setup)
-{
-    return [setup] {
-        auto effect = std::make_unique<T>();
-        setup(*effect);
-        return std::unique_ptr<TdtpEffect>(std::move(effect));
-    };
-}
 
 const std::vector<StoredCase>& Cases()
 {

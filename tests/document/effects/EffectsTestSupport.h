@@ -1,25 +1,13 @@
-// A filled rectangle shape and a 150 DPI render of it with its effects, for the effect tests.
+// A filled shape rendered with its effects at 150 DPI, for the effect tests.
 #pragma once
 
-#include "document/core/EffectShape.h"
+#include "document/shapes/ShapesTestSupport.h"
 #include "document/effects/EffectClasses.h"
 
-#include <QPainter>
-
+#include <functional>
 #include <memory>
 
 namespace tessaly::document::test {
-
-class FilledShape : public TdtpEffectShape {
-public:
-    QString ClassName() const override { return QStringLiteral("FilledShape"); }
-    bool PaintsWithCanvas() const override { return true; }
-    void PaintCanvas(QPainter& canvas, const TDeviceContext&) override
-    {
-        canvas.fillRect(QRectF(0, 0, DocWidth(), DocHeight()), QColor::fromRgba(Fill));
-    }
-    QRgb Fill = 0xFF0000FF;
-};
 
 // A 30 × 20 mm area with one filled shape at (5, 5), 10 × 8 mm, rendered at 150 DPI.
 struct Frame {
@@ -27,9 +15,10 @@ struct Frame {
     {
         RegisterEffectClasses();
         root.SetBounds(0, 0, 30, 20);
-        auto owned = std::make_unique<FilledShape>();
+        auto owned = std::make_unique<InkRectShape>();
+        owned->Fill = 0xFF0000FF;
         owned->SetBounds(5, 5, 10, 8);
-        shape = static_cast<FilledShape*>(root.GetChild(root.AddChild(std::move(owned))));
+        shape = static_cast<InkRectShape*>(root.GetChild(root.AddChild(std::move(owned))));
         dc.Device = TDeviceType::dtPrinter;
         dc.DeviceDpm = dc.RenderDpm = kDpm150;
     }
@@ -55,19 +44,21 @@ struct Frame {
     static QRect ShapePixels() { return QRect(QPoint(30, 30), QPoint(88, 76)); }
 
     TdtpShape root;
-    FilledShape* shape = nullptr;
+    InkRectShape* shape = nullptr;
     TDeviceContext dc;
 };
 
-template <class IsInk>
-QRect InkBox(const QImage& image, IsInk isInk)
+using TEffectFactory = std::function<std::unique_ptr<TdtpEffect>()>;
+
+// A factory of effects of class T set up by `setup`, for tables of cases.
+template <class T, class Setup>
+TEffectFactory Make(Setup setup)
 {
-    QRect box;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (isInk(image.pixel(x, y)))
-                box = box.united(QRect(x, y, 1, 1));
-    return box;
+    return [setup] {
+        auto effect = std::make_unique<T>();
+        setup(*effect);
+        return std::unique_ptr<TdtpEffect>(std::move(effect));
+    };
 }
 
 }  // namespace tessaly::document::test
