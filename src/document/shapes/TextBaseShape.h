@@ -148,6 +148,8 @@ protected:
     void PaintSpansVector(QPainter& canvas, const TDeviceContext& dc);
     void SetMultiLine(bool value) { FMultiLine = value; }
     void SetScaleFontWithHeight(bool value) { FScaleFontWithHeight = value; }
+    void SetAutoSizeUnrecorded(bool value) { FAutoSize = value; }
+    void SetVertAlignUnrecorded(int value) { FVertAlign = value; }
     void StoreText(const QString& value) { FText = value; }  // no undo record, no layout
     bool AutoSizing() const { return FAutoSizing; }
 
