@@ -3,6 +3,7 @@
 
 #include "labelshapes/CodeShape.h"
 #include "labelshapes/LabelShapes.h"
+#include "labelshapes/PictureShape.h"
 #include "labelshapes/ResolvePage.h"
 #include "labelshapes/ShapeWalk.h"
 
@@ -21,6 +22,11 @@ std::vector<ShapePaintFailure> PaintFailures(const document::TdtpShape& labelCop
         const auto* code = dynamic_cast<const labelshapes::TdtpCodeShape*>(&shape);
         if (code && !code->LastPaintError().isEmpty())
             failures.push_back({shape.Name().isEmpty() ? shape.ClassName() : shape.Name(), code->LastPaintError()});
+        // A picture the record names that was missing or could not be read: printed as an empty frame.
+        const auto* picture = dynamic_cast<const labelshapes::TdtpBitmapShapeetendu*>(&shape);
+        if (picture && !picture->LastLoadProblem().isEmpty())
+            failures.push_back({shape.Name().isEmpty() ? shape.ClassName() : shape.Name(),
+                                QStringLiteral("picture ") + picture->LastLoadProblem()});
         return true;
     });
     return failures;
@@ -38,6 +44,7 @@ PrintHooks LabelShapeHooks()
     };
     hooks.prepareBarcodeQuality = &PrepareBarcodeQuality;
     hooks.paintFailures = &PaintFailures;
+    hooks.preparePictures = &labelshapes::PreparePictures;
     return hooks;
 }
 

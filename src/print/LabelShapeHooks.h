@@ -15,7 +15,7 @@ void PrepareBarcodeQuality(document::TdtpShape& labelCopy, bool normal);
 std::vector<ShapePaintFailure> PaintFailures(const document::TdtpShape& labelCopy);
 
 // Hooks calling labelshapes::ResolvePage, labelshapes::PageUsesSource, PrepareBarcodeQuality and PaintFailures.
-// Registers the label shape classes. Extended pictures are left as they are until their shape exists.
+// Registers the label shape classes; fixed pictures are re-rendered at the run's resolution.
 PrintHooks LabelShapeHooks();
 
 } // namespace tessaly::print
