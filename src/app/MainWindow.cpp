@@ -13,6 +13,7 @@
 #include "app/ProjectCommands.h"
 #include "app/SheetFields.h"
 #include "document/core/Document.h"
+#include "document/effects/EffectClasses.h"
 #include "document/shapes/BitmapShape.h"
 #include "document/shapes/PolygonShape.h"
 #include "document/shapes/TextFonts.h"
@@ -64,6 +65,7 @@ TForm1::TForm1(const QString& programFolder, QWidget* parent)
     document::RegisterPolygonShapeClasses();
     document::RegisterBitmapShapeClasses();
     labelshapes::RegisterLabelShapes();
+    document::RegisterEffectClasses();
     // The language is known before any control is built: tabs, dialogs and lists made here take
     // their texts in it (the record itself is read again, in its place, at start-up).
     ParameterRecord stored;

@@ -6,6 +6,7 @@
 #include "batch/BatchOutput.h"
 #include "batch/PrintJobInput.h"
 #include "batch/TableCommand.h"
+#include "document/effects/EffectClasses.h"
 #include "document/shapes/BitmapShape.h"
 #include "document/shapes/TextFonts.h"
 #include "document/shapes/PolygonShape.h"
@@ -103,6 +104,7 @@ ExitCode Print(const BatchOptions& options, std::ostream& errors, bool showProgr
     document::RegisterPolygonShapeClasses();
     document::RegisterBitmapShapeClasses();
     labelshapes::RegisterLabelShapes();
+    document::RegisterEffectClasses();
     const PrintJobInput input = LoadPrintJob(options.project);
     const PrintMode mode = options.mode.value_or(input.usesRecordFields ? PrintMode::Database : PrintMode::Pages);
     const int start = CheckedStartLabel(mode, options, input.layout);
