@@ -1,5 +1,6 @@
-// Pictures printed to PDF: a photo (JPEG) and a drawing (8-bit BMP) stored in the label come out
-// of the PDF at their own pixel sizes (pdfimages) with their colours kept.
+// Pictures printed to PDF: a photo (JPEG) and drawings (BMP of 1, 8 and 24 bits) stored embedded
+// in the label, saved and reopened, come out of the PDF at their own pixel sizes (pdfimages) with
+// their colours kept.
 #include "document/core/Document.h"
 #include "document/raster/BitmapResource.h"
 #include "document/shapes/BitmapShape.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -38,6 +40,25 @@ QImage Drawing()
     return drawing;
 }
 
+// A drawing of `format` (1-bit: black and white halves; 24-bit: three bands).
+QImage DrawingOf(QImage::Format format, QSize size)
+{
+    if (format == QImage::Format_Indexed8)
+        return Drawing().scaled(size);
+    QImage drawing(size, format);
+    if (format == QImage::Format_Mono) {
+        drawing.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                drawing.setPixel(x, y, x < size.width() / 2 ? 0 : 1);
+        return drawing;
+    }
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            drawing.setPixel(x, y, y < size.height() / 3 ? qRgb(250, 200, 0) : (y < 2 * size.height() / 3 ? qRgb(0, 120, 120) : qRgb(90, 0, 160)));
+    return drawing;
+}
+
 QRgb MeanColour(const QImage& image)
 {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
@@ -53,25 +74,42 @@ QRgb MeanColour(const QImage& image)
     return qRgb(int(r / n), int(g / n), int(b / n));
 }
 
-TEST(PrintedPicture, PhotoAndDrawingKeepTheirPixelSizesAndColoursInThePdf)
+TEST(PrintedPicture, PhotoAndDrawingsSavedAndReopenedKeepTheirPixelSizesAndColoursInThePdf)
 {
     document::RegisterBitmapShapeClasses();
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString photoFile = folder.filePath(QStringLiteral("photo.jpg"));
-    const QString drawingFile = folder.filePath(QStringLiteral("drawing.bmp"));
-    ASSERT_TRUE(Photo().save(photoFile, "JPG", 95));
-    ASSERT_TRUE(Drawing().save(drawingFile, "BMP"));
-
-    document::TdtpDocument label;
-    label.SetPageWidth(210);
-    label.SetPageHeight(110);
-    for (const auto& [file, box] : {std::pair{photoFile, QRectF(2, 2, 150, 75)}, std::pair{drawingFile, QRectF(160, 2, 40, 30)}}) {
+    struct Picture {
+        QString file;
+        QImage image;
+        QRectF box;
+        int tolerance;   // the JPEG's; drawings are exact
+    };
+    const std::vector<Picture> pictures = {
+        {QStringLiteral("photo.jpg"), Photo(), QRectF(2, 2, 150, 75), 6},
+        {QStringLiteral("mono.bmp"), DrawingOf(QImage::Format_Mono, {40, 20}), QRectF(160, 2, 40, 20), 0},
+        {QStringLiteral("drawing.bmp"), DrawingOf(QImage::Format_Indexed8, {64, 48}), QRectF(160, 30, 40, 30), 0},
+        {QStringLiteral("bands.bmp"), DrawingOf(QImage::Format_RGB888, {33, 27}), QRectF(160, 70, 33, 27), 0},
+    };
+    document::TdtpDocument designed;
+    designed.SetPageWidth(210);
+    designed.SetPageHeight(110);
+    for (const Picture& p : pictures) {
+        const QString path = folder.filePath(p.file);
+        ASSERT_TRUE(p.image.save(path, p.file.endsWith(QStringLiteral(".jpg")) ? "JPG" : "BMP", 95));
         auto picture = std::make_unique<document::TdtpBitmapShape>();
-        picture->Resource().LoadFromFile(file);
-        picture->SetBounds(float(box.x()), float(box.y()), float(box.width()), float(box.height()));
-        label.AddShape(std::move(picture));
+        picture->Resource().LoadFromFile(path);
+        ASSERT_EQ(picture->Resource().Storage(), document::TdtpResourceStorage::Embedded);
+        picture->SetBounds(float(p.box.x()), float(p.box.y()), float(p.box.width()), float(p.box.height()));
+        designed.AddShape(std::move(picture));
+        QFile::remove(path);   // the saved project is all there is
     }
+    const QString project = folder.filePath(QStringLiteral("label.tp"));
+    designed.SaveToFile(project);
+    document::TdtpDocument label;
+    label.LoadFromFile(project);
+    ASSERT_EQ(label.Pages(0)->ChildCount(), int(pictures.size()));
+
     values::Tvaleurspeciale calculator;
     RunSetup setup;
     setup.labelPage = label.Pages(0);
@@ -92,29 +130,27 @@ TEST(PrintedPicture, PhotoAndDrawingKeepTheirPixelSizesAndColoursInThePdf)
     list.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
     ASSERT_TRUE(list.waitForFinished(60000));
     const QString listing = QString::fromUtf8(list.readAllStandardOutput());
-    EXPECT_TRUE(listing.contains(QRegularExpression(QStringLiteral("\\s1181\\s+591\\s")))) << listing.toStdString();
-    EXPECT_TRUE(listing.contains(QRegularExpression(QStringLiteral("\\s64\\s+48\\s")))) << listing.toStdString();
+    for (const Picture& p : pictures)
+        EXPECT_TRUE(listing.contains(QRegularExpression(QStringLiteral("\\s%1\\s+%2\\s").arg(p.image.width()).arg(p.image.height()))))
+            << p.file.toStdString() << "\n" << listing.toStdString();
 
     QProcess extract;
     extract.start(QStringLiteral("pdfimages"), {QStringLiteral("-png"), pdf, folder.filePath(QStringLiteral("out"))});
     ASSERT_TRUE(extract.waitForFinished(60000));
     const QStringList images = QDir(folder.path()).entryList({QStringLiteral("out-*.png")}, QDir::Files, QDir::Name);
-    const QRgb photoMean = MeanColour(Photo()), drawingMean = MeanColour(Drawing());
-    int photos = 0, drawings = 0;
-    for (const QString& name : images) {
-        const QImage image(folder.filePath(name));
-        const QRgb mean = MeanColour(image);
-        const auto near = [&](QRgb expected, int tolerance) {
-            return std::abs(qRed(mean) - qRed(expected)) <= tolerance && std::abs(qGreen(mean) - qGreen(expected)) <= tolerance
-                   && std::abs(qBlue(mean) - qBlue(expected)) <= tolerance;
-        };
-        if (image.size() == QSize(1181, 591) && near(photoMean, 6))
-            ++photos;
-        if (image.size() == QSize(64, 48) && near(drawingMean, 0))
-            ++drawings;
+    for (const Picture& p : pictures) {
+        const QRgb expected = MeanColour(p.image);
+        int found = 0;
+        for (const QString& name : images) {
+            const QImage image(folder.filePath(name));
+            const QRgb mean = MeanColour(image);
+            if (image.size() == p.image.size() && std::abs(qRed(mean) - qRed(expected)) <= p.tolerance
+                && std::abs(qGreen(mean) - qGreen(expected)) <= p.tolerance
+                && std::abs(qBlue(mean) - qBlue(expected)) <= p.tolerance)
+                ++found;
+        }
+        EXPECT_EQ(found, 1) << p.file.toStdString() << ": " << images.join(QLatin1Char(' ')).toStdString();
     }
-    EXPECT_EQ(photos, 1) << images.join(QLatin1Char(' ')).toStdString();
-    EXPECT_EQ(drawings, 1) << images.join(QLatin1Char(' ')).toStdString();
 }
 
 }  // namespace
