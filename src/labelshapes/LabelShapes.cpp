@@ -2,7 +2,9 @@
 #include "labelshapes/LabelShapes.h"
 
 #include "document/core/ShapeRegistry.h"
+#include "document/shapes/TransformText.h"
 #include "labelshapes/BarcodeShape.h"
+#include "labelshapes/CurvedTextShape.h"
 #include "labelshapes/DatamatrixShape.h"
 #include "labelshapes/ExtendedTextShape.h"
 #include "labelshapes/PictureShape.h"
@@ -17,6 +19,10 @@ void RegisterLabelShapes()
                                  &document::MakeShape<TdtpBDatamatrixShape>);
     document::RegisterShapeClass(QStringLiteral("TdtpTexteetenduShape"),
                                  &document::MakeShape<TdtpTexteetenduShape>);
+    // The outline texts: the curved text and the multi-line text of the design tab.
+    document::RegisterTransformTextClasses();
+    document::RegisterShapeClass(QStringLiteral("TdtpTextecourbeetenduShape"),
+                                 &document::MakeShape<TdtpTextecourbeetenduShape>);
     document::RegisterShapeClass(QStringLiteral("TdtpBitmapShapeetendu"),
                                  &document::MakeShape<TdtpBitmapShapeetendu>);
 }

@@ -4,7 +4,6 @@
 #include "document/core/Document.h"
 #include "document/core/ShapeRegistry.h"
 
-#include <QGlyphRun>
 #include <QPainter>
 
 #include <cmath>
@@ -179,20 +178,21 @@ void TdtpPolygonText::PaintVector(QPainter& canvas, const TDeviceContext&)
     canvas.save();
     FillOutline(canvas, polygon, &drawnAsGlyph);
     if (!glyphs.empty() && FFont) {
-        const QRawFont& raw = FFont->RawFont();
+        // Drawn as text of one character each (not as glyph runs), so that the output knows the
+        // character behind every glyph. The font is the cache's, at its em of 1000 pixels.
+        QFont font(FFont->FontName());
+        font.setPixelSize(1000);
+        font.setBold(FFont->Style() & fsBold);
+        font.setItalic(FFont->Style() & fsItalic);
+        font.setKerning(false);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        canvas.setFont(font);
+        canvas.setPen(QColor::fromRgb(ColorToRgb(GetFontColor())));
         const QTransform base = canvas.transform();
         const QTransform toPixels = RenderTransform().ToQTransform();
-        canvas.setPen(QColor::fromRgb(ColorToRgb(GetFontColor())));
         for (const TGlyphDraw& glyph : glyphs) {
-            const QList<quint32> index = raw.glyphIndexesForString(QString(QChar(glyph.Code)));
-            if (index.isEmpty() || index.front() == 0)
-                continue;
-            QGlyphRun run;
-            run.setRawFont(raw);
-            run.setGlyphIndexes({index.front()});
-            run.setPositions({QPointF(0, 0)});
             canvas.setTransform(glyph.GlyphToLocal * toPixels * base);
-            canvas.drawGlyphRun(QPointF(0, 0), run);
+            canvas.drawText(QPointF(0, 0), QString(QChar(glyph.Code)));
         }
     }
     canvas.restore();
