@@ -16,7 +16,7 @@ namespace tessaly::document {
 namespace {
 
 // Largest tile the effect resamples; a texture that would need more is left out.
-constexpr double kMaxTilePixels = 64.0 * 1024 * 1024;
+constexpr double kMaxTilePixels = 16.0 * 1024 * 1024;  // a 4096-pixel square
 
 int WholePixels(double value)
 {
