@@ -4,7 +4,9 @@
 #include "app/DesignTab.h"
 #include "document/raster/RasterRegistry.h"
 #include "document/shapes/BitmapShape.h"
+#include "document/shapes/PolygonText.h"
 #include "labelshapes/BarcodeShape.h"
+#include "labelshapes/CurvedTextShape.h"
 #include "labelshapes/DatamatrixShape.h"
 #include "labelshapes/ExtendedTextShape.h"
 #include "view/ViewEditing.h"
@@ -34,11 +36,10 @@ DesignCommands::DesignCommands(DesignTab& tab, std::function<QString(int)> text)
     FTextKinds->setObjectName(QStringLiteral("PopupTexte"));
     QAction* normal = FTextKinds->addAction(QStringLiteral("Normal"), this, &DesignCommands::InsertText);
     normal->setObjectName(QStringLiteral("mmenutextenormal"));
-    for (const char* later : {"mmenutextecourbe", "mmenuMultiligne1"}) {
-        QAction* kind = FTextKinds->addAction(QString::fromLatin1(later == std::string_view("mmenutextecourbe") ? "Courbe" : "Multiligne"));
-        kind->setObjectName(QString::fromLatin1(later));
-        kind->setEnabled(false);  // curved and multi-line texts are not built yet
-    }
+    FTextKinds->addAction(QStringLiteral("Courbe"), this, &DesignCommands::InsertCurvedText)
+        ->setObjectName(QStringLiteral("mmenutextecourbe"));
+    FTextKinds->addAction(QStringLiteral("Multiligne"), this, &DesignCommands::InsertMultiLineText)
+        ->setObjectName(QStringLiteral("mmenuMultiligne1"));
     textTool->setMenu(FTextKinds);
     textTool->setPopupMode(QToolButton::MenuButtonPopup);
     const QList<QToolButton*> tools{
@@ -168,6 +169,25 @@ void DesignCommands::InsertText()
     shape->SetAutoSize(true);
     shape->SetText(QStringLiteral("Text"));
     shape->SetName(FText ? FText(kEditHintText) : QString());
+    Insert(std::move(shape), false);
+}
+
+void DesignCommands::InsertCurvedText()
+{
+    auto shape = std::make_unique<labelshapes::TdtpTextecourbeetenduShape>();
+    values::ValueSource source;
+    source.valueType = int(values::ValueType::Fixed);
+    shape->SetSource(source);
+    shape->SetText(QStringLiteral("Text"));
+    shape->SetCurveAngle(10);
+    Insert(std::move(shape), false);
+}
+
+void DesignCommands::InsertMultiLineText()
+{
+    auto shape = std::make_unique<document::TdtpPolygonMemo>();
+    shape->SetFontHeightPoints(12);
+    shape->SetText(QStringLiteral("Text"));
     Insert(std::move(shape), false);
 }
 

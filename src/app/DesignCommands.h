@@ -36,6 +36,8 @@ public:
 
     void SetDesignEnabled(bool enabled);
     void InsertText();
+    void InsertCurvedText();
+    void InsertMultiLineText();
     void InsertLine();
     void InsertFrame();
     void InsertBarcode();
