@@ -7,17 +7,14 @@ namespace tessaly::document {
 
 XmlValueReader::XmlValueReader(const pugi::xml_node& node)
 {
-    // Only the first element of a name is ever read. A bitmap of name hashes finds the names seen
+    // Only the first element of a name is ever read. The bitmap of name hashes finds the names seen
     // before cheaply; only a hash seen before costs a comparison with the kept names.
-    std::uint64_t seen[16] = {};
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element)
             continue;
         const std::string_view name = child.name();
-        const size_t size = name.size();
-        const size_t hash = size == 0 ? 0
-            : (size * 131 + size_t(name[0]) * 31 + size_t(name[size / 2]) * 7 + size_t(name[size - 1])) & 1023;
-        std::uint64_t& word = seen[hash / 64];
+        const size_t hash = NameHash(name);
+        std::uint64_t& word = FSeen[hash / 64];
         const std::uint64_t bit = std::uint64_t(1) << (hash % 64);
         if (word & bit) {
             bool repeated = false;
@@ -49,6 +46,8 @@ void XmlValueReader::Add(std::string_view name, const pugi::xml_node& node)
 
 pugi::xml_node XmlValueReader::Find(std::string_view key)
 {
+    if (!Seen(NameHash(key)))
+        return {};
     const size_t count = FCount;
     for (size_t k = 0; k < count; ++k) {
         size_t i = FCursor + k;

@@ -61,6 +61,14 @@ private:
     };
     std::string_view Text(std::string_view key);
     void Add(std::string_view name, const pugi::xml_node& node);
+    // A few characters of a name folded into 0..1023: names whose hash was never seen are missing.
+    static size_t NameHash(std::string_view name)
+    {
+        const size_t size = name.size();
+        return size == 0 ? 0
+            : (size * 131 + size_t(name[0]) * 31 + size_t(name[size / 2]) * 7 + size_t(name[size - 1])) & 1023;
+    }
+    bool Seen(size_t hash) const { return (FSeen[hash / 64] >> (hash % 64)) & 1; }
 
     // Most elements have a few dozen values: those stay on the stack.
     static constexpr size_t kInline = 48;
@@ -69,6 +77,9 @@ private:
     Child* FChildren = FInline;
     size_t FCount = 0;
     size_t FCursor = 0;
+    // Hashes of the names present: most keys asked are missing (values equal to their defaults
+    // are not written), and this answers those without a scan.
+    std::uint64_t FSeen[16] = {};
 };
 
 // Single reads straight from a node, for classes whose elements are few.

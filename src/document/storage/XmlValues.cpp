@@ -143,7 +143,7 @@ void SetIndexAttribute(pugi::xml_node element, int index)
     pugi::xml_attribute attribute = element.attribute("Index");
     if (!attribute)
         attribute = element.append_attribute("Index");
-    attribute.set_value(FormatInteger(index).c_str());
+    attribute.set_value(index);
 }
 
 void WriteBool(pugi::xml_node node, std::string_view key, bool value,
@@ -213,10 +213,26 @@ double ReadFloat(const pugi::xml_node& node, std::string_view key, double readDe
 void WriteString(pugi::xml_node node, std::string_view key, const QString& value,
                  std::optional<QString> writeDefault)
 {
-    if (value != writeDefault) {
-        const QByteArray utf8 = value.toUtf8();
-        AddValue(node, key, std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+    if (value == writeDefault)
+        return;
+    // Most stored strings are short and ASCII (class names, shape names): those are copied
+    // without building a byte array.
+    char ascii[128];
+    const qsizetype size = value.size();
+    if (size <= qsizetype(sizeof ascii)) {
+        const QChar* text = value.constData();
+        char16_t all = 0;
+        for (qsizetype i = 0; i < size; ++i) {
+            all |= text[i].unicode();
+            ascii[i] = char(text[i].unicode());
+        }
+        if (all < 0x80) {
+            AddValue(node, key, std::string_view(ascii, static_cast<size_t>(size)));
+            return;
+        }
     }
+    const QByteArray utf8 = value.toUtf8();
+    AddValue(node, key, std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
 }
 
 QString ReadString(const pugi::xml_node& node, std::string_view key, const QString& readDefault)

@@ -1,6 +1,7 @@
 // Our own XML printer: the exact readable and compact forms of the storage format.
 #include "document/storage/XmlWriter.h"
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -11,6 +12,15 @@ namespace {
 
 constexpr std::string_view kDeclaration = R"(<?xml version="1.0" encoding="UTF-8"?>)";
 constexpr size_t kBinaryLineLength = 76;
+
+// The characters a text cannot hold as they are: & < > and the control characters but tab and LF.
+constexpr auto kEscaped = [] {
+    std::array<bool, 256> escaped{};
+    for (int c = 0; c < 0x20; ++c)
+        escaped[c] = c != '\t' && c != '\n';
+    escaped['&'] = escaped['<'] = escaped['>'] = true;
+    return escaped;
+}();
 
 class Printer {
 public:
@@ -56,7 +66,7 @@ private:
         size_t plain = 0;
         for (size_t i = 0; i < text.size(); ++i) {
             const auto c = static_cast<unsigned char>(text[i]);
-            if (c != '&' && c != '<' && c != '>' && (c >= 0x20 || c == '\t' || c == '\n'))
+            if (!kEscaped[c])
                 continue;
             out_.append(text.data() + plain, i - plain);
             plain = i + 1;
@@ -96,9 +106,9 @@ private:
         }
     }
 
-    static bool OnlyText(const pugi::xml_node& node)
+    static bool OnlyText(const pugi::xml_node& first)
     {
-        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+        for (pugi::xml_node child = first; child; child = child.next_sibling())
             if (child.type() != pugi::node_pcdata)
                 return false;
         return true;
@@ -109,22 +119,23 @@ private:
         const std::string_view name = node.name();
         out_ += '<';
         out_ += name;
-        for (pugi::xml_attribute attribute : node.attributes()) {
+        for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
             out_ += ' ';
             out_ += attribute.name();
             out_ += '=';
             AttributeValue(attribute.value());
         }
-        if (!node.first_child()) {
+        const pugi::xml_node first = node.first_child();
+        if (!first) {
             out_ += "/>";
             return;
         }
         out_ += '>';
-        if (OnlyText(node)) {
-            for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+        if (OnlyText(first)) {
+            for (pugi::xml_node child = first; child; child = child.next_sibling())
                 Text(child.value());
         } else {
-            Children(node, depth + 1);
+            Children(first, depth + 1);
             NewLine(depth);
         }
         out_ += "</";
@@ -132,9 +143,9 @@ private:
         out_ += '>';
     }
 
-    void Children(const pugi::xml_node& node, int depth)
+    void Children(const pugi::xml_node& first, int depth)
     {
-        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        for (pugi::xml_node child = first; child; child = child.next_sibling()) {
             switch (child.type()) {
             case pugi::node_element:
                 NewLine(depth);

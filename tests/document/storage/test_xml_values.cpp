@@ -105,11 +105,14 @@ TEST(XmlValues, StringsKeepEveryCharacterThroughBothForms)
         QStringLiteral("line 1\r\nline 2\rline 3\n"), QStringLiteral(" "),
         QStringLiteral("  padded  "), QStringLiteral("a & b < c > d \"e\" 'f'"),
         QStringLiteral("\u00e9t\u00e9 \u20ac \U0001F600"), QStringLiteral("tab\there"),
+        // Around the length and the character range of the short ASCII path.
+        QString(128, u'x'), QString(129, u'y'), QString(127, u'z') + QChar(0x80), QString(200, QChar(0xe9)),
     };
     for (XmlForm form : {XmlForm::Compact, XmlForm::Readable}) {
         for (const QString& text : texts) {
             pugi::xml_document out;
             WriteString(out.append_child("R"), "Text", text);
+            EXPECT_EQ(ValueText(out.child("R"), "Text"), text.toUtf8().toStdString());
             pugi::xml_document in;
             ASSERT_TRUE(ParseXml(in, WriteXml(out, form)));
             EXPECT_EQ(ReadString(in.child("R"), "Text"), text);
