@@ -297,4 +297,11 @@ void TdtpEffectShape::ListArchiveStreams(QStringList& names) const
     TdtpShape::ListArchiveStreams(names);
 }
 
+void TdtpEffectShape::RenameArchiveStream(const QString& from, const QString& to)
+{
+    for (const auto& effect : FEffects)
+        effect->RenameArchiveStream(from, to);
+    TdtpShape::RenameArchiveStream(from, to);
+}
+
 }  // namespace tessaly::document

@@ -30,6 +30,8 @@ public:
     virtual void ApplyProperty(const QString& name, const QString& value);
     virtual QString GetDisplayName() const;
     virtual void ListArchiveStreams(QStringList& names) const {}
+    // A stream the effect refers to got another name (a pasted shape's streams are renamed fresh).
+    virtual void RenameArchiveStream(const QString& from, const QString& to) {}
     virtual void SaveToXml(pugi::xml_node& node) const;
     virtual void LoadFromXml(const pugi::xml_node& node);
     void Changed();  // the shape's area must be repainted
@@ -73,6 +75,7 @@ public:
     void PostProcess(QImage& bitmap, const TDeviceContext& dc) override;
     bool ExecuteCommand(const TdtpCommand& command) override;
     void ListArchiveStreams(QStringList& names) const override;
+    void RenameArchiveStream(const QString& from, const QString& to) override;
     void SaveToXml(pugi::xml_node& node) const override;
     void LoadFromXml(const pugi::xml_node& node) override;
 

@@ -116,6 +116,11 @@ void TdtpTextureEffect::ListArchiveStreams(QStringList& names) const
     FTexture->ListArchiveStreams(names);
 }
 
+void TdtpTextureEffect::RenameArchiveStream(const QString& from, const QString& to)
+{
+    FTexture->RenameArchiveStream(from, to);
+}
+
 void TdtpTextureEffect::SaveToXml(pugi::xml_node& node) const
 {
     TdtpReplacementEffect::SaveToXml(node);

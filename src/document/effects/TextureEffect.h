@@ -28,6 +28,7 @@ public:
     void SetShape(TdtpEffectShape* shape) override;
     void Apply(QImage& bitmap, const TDeviceContext& dc) override;
     void ListArchiveStreams(QStringList& names) const override;
+    void RenameArchiveStream(const QString& from, const QString& to) override;
     void SaveToXml(pugi::xml_node& node) const override;
     void LoadFromXml(const pugi::xml_node& node) override;
 

@@ -2,6 +2,7 @@
 // parameters through a save and a read, and unknown effect classes keeping their place.
 #include "EffectsTestSupport.h"
 
+#include "document/core/Document.h"
 #include "document/effects/ColorEffects.h"
 #include "document/effects/GradientEffect.h"
 #include "document/effects/ShadowEffect.h"
@@ -182,19 +183,50 @@ TEST(EffectStorage, UnknownEffectKeepsItsPlaceAndItsElement)
     EXPECT_EQ(Repacked(saved), saved);
 }
 
+TEST(EffectStorage, TextureStreamIsListedAndFollowsARename)
+{
+    TdtpEffectShape shape;
+    auto owned = std::make_unique<TdtpTextureEffect>();
+    TdtpTextureEffect* texture = owned.get();
+    shape.AddEffect(std::move(owned));
+    texture->Texture().SetStorage(TdtpResourceStorage::Archive);
+    texture->Texture().ArchiveName = QStringLiteral("TEX1.bmp");
+    QStringList names;
+    shape.ListArchiveStreams(names);
+    EXPECT_EQ(names, QStringList{QStringLiteral("TEX1.bmp")});
+    // A pasted shape gets fresh stream names: its texture must follow, not share the original's.
+    shape.RenameArchiveStream(QStringLiteral("TEX1.bmp"), QStringLiteral("TEX2.bmp"));
+    EXPECT_EQ(texture->Texture().ArchiveName, QStringLiteral("TEX2.bmp"));
+}
+
 TEST(EffectUndo, ShadowParameterIsRecordedAndUndone)
 {
     RegisterEffectClasses();
-    TdtpEffectShape shape;
-    auto owned = std::make_unique<TdtpShadowEffect>();
-    TdtpShadowEffect* shadow = owned.get();
-    shape.AddEffect(std::move(owned));
-    shadow->ApplyProperty(QStringLiteral("DeltaX"), QStringLiteral("3.5"));
-    EXPECT_EQ(shadow->DeltaX(), 3.5f);
+    TdtpDocument document;
+    auto owned = std::make_unique<TdtpEffectShape>();
+    owned->SetBounds(10, 10, 20, 10);
+    TdtpEffectShape* shape = owned.get();
+    document.AddShape(std::move(owned));
+    shape->AddEffect(std::make_unique<TdtpShadowEffect>());
+    auto* shadow = static_cast<TdtpShadowEffect*>(shape->Effects(0));
+    document.ClearUndo();
+    shadow->SetDeltaX(3.5f);
+    shadow->SetColor(0x00FF00FF);
     float l = 0, t = 0, b = 0, r = 0;
-    shadow->AdjustCurbs(l, t, b, r);
-    EXPECT_FLOAT_EQ(r, 1.5f * 1.5f + 3.5f);
-    EXPECT_FLOAT_EQ(l, 0);  // 2.25 − 3.5 is below the curb already there
+    shape->AdjustCurbs(l, t, b, r);
+    EXPECT_FLOAT_EQ(r, 1.5f * 1.5f + 3.5f);  // the margins follow the new offset
+    EXPECT_FLOAT_EQ(l, 0);                   // 2.25 − 3.5 is below the margin already there
+    EXPECT_TRUE(document.Undo());
+    EXPECT_EQ(shadow->Color(), 0u);
+    EXPECT_TRUE(document.Undo());
+    EXPECT_EQ(shadow->DeltaX(), 2.0f);
+    // Removing the effect is undone too, parameters included.
+    shadow->SetBlur(0.25f);
+    shape->DeleteEffect(0);
+    EXPECT_EQ(shape->EffectCount(), 0);
+    EXPECT_TRUE(document.Undo());
+    ASSERT_EQ(shape->EffectCount(), 1);
+    EXPECT_EQ(static_cast<TdtpShadowEffect*>(shape->Effects(0))->Blur(), 0.25f);
 }
 
 }  // namespace
