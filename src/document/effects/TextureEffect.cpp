@@ -15,9 +15,6 @@
 namespace tessaly::document {
 namespace {
 
-// Largest tile the effect resamples; a texture that would need more is left out.
-constexpr double kMaxTilePixels = 16.0 * 1024 * 1024;  // a 4096-pixel square
-
 int WholePixels(double value)
 {
     const double rounded = std::round(value);
@@ -29,6 +26,56 @@ int Modulo(long long value, int size)
     const long long r = value % size;
     return int(r < 0 ? r + size : r);
 }
+
+// The texture at the tile's size. A tile no larger than the bitmap, or smaller than the texture,
+// is resampled once with the document's filter; an enlargement beyond the bitmap (a small texture
+// at a low resolution, a high zoom) is read straight from the texture, bilinearly, only where the
+// bitmap needs it.
+class TTextureTile {
+public:
+    TTextureTile(const QImage& texture, QSize tileSize, QSize bitmapSize, TdtpStretchFilter filter)
+        : FSize(tileSize)
+    {
+        const bool withinBitmap = double(tileSize.width()) * tileSize.height() <=
+                                  double(bitmapSize.width()) * bitmapSize.height();
+        const bool enlarged = tileSize.width() >= texture.width() || tileSize.height() >= texture.height();
+        if (withinBitmap || !enlarged)
+            FTile = Stretch(texture.convertToFormat(QImage::Format_ARGB32_Premultiplied), tileSize, filter)
+                        .convertToFormat(QImage::Format_ARGB32);
+        else
+            FSource = texture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    // The straight ARGB pixel (u, v) of the tile.
+    QRgb At(int u, int v) const
+    {
+        if (!FTile.isNull())
+            return reinterpret_cast<const QRgb*>(FTile.constScanLine(v))[u];
+        return Bilinear((u + 0.5) * FSource.width() / FSize.width() - 0.5,
+                        (v + 0.5) * FSource.height() / FSize.height() - 0.5);
+    }
+
+private:
+    QRgb Bilinear(double sx, double sy) const
+    {
+        const int w = FSource.width(), h = FSource.height();
+        sx = std::clamp(sx, 0.0, double(w - 1));
+        sy = std::clamp(sy, 0.0, double(h - 1));
+        const int x0 = int(sx), y0 = int(sy), x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
+        const double fx = sx - x0, fy = sy - y0;
+        const auto pixel = [this](int x, int y) { return reinterpret_cast<const QRgb*>(FSource.constScanLine(y))[x]; };
+        const QRgb p00 = pixel(x0, y0), p10 = pixel(x1, y0), p01 = pixel(x0, y1), p11 = pixel(x1, y1);
+        const auto mix = [&](int (*channel)(QRgb)) {
+            const double top = channel(p00) + (channel(p10) - channel(p00)) * fx;
+            const double bottom = channel(p01) + (channel(p11) - channel(p01)) * fx;
+            return int(std::lround(top + (bottom - top) * fy));
+        };
+        return qUnpremultiply(qRgba(mix(qRed), mix(qGreen), mix(qBlue), mix(qAlpha)));
+    }
+
+    QSize FSize;
+    QImage FTile;    // resampled once, straight ARGB
+    QImage FSource;  // read on demand, premultiplied
+};
 
 }  // namespace
 
@@ -87,12 +134,7 @@ void TdtpTextureEffect::Apply(QImage& bitmap, const TDeviceContext& dc)
         return;
     const QSize tileSize = FTiled ? TextureTileSize(texture->size(), dpm, FRenderDpm)
                                   : QSize(WholePixels(shape->DocWidth() * dpm), WholePixels(shape->DocHeight() * dpm));
-    if (double(tileSize.width()) * tileSize.height() > kMaxTilePixels)
-        return;
-    const QImage tile = Stretch(texture->convertToFormat(QImage::Format_ARGB32_Premultiplied), tileSize,
-                                dc.StretchFilter).convertToFormat(QImage::Format_ARGB32);
-    if (tile.isNull())
-        return;
+    const TTextureTile tile(*texture, tileSize, bitmap.size(), dc.StretchFilter);
     // Cache pixel (0, 0) lies at the shape's origin minus its curbs.
     float left, top, right, bottom;
     shape->GetEffectiveCurbs(left, top, right, bottom);
@@ -102,13 +144,10 @@ void TdtpTextureEffect::Apply(QImage& bitmap, const TDeviceContext& dc)
         anchorY += std::llround(std::clamp(double(FOffsetY) * dpm, -1e9, 1e9));
     }
     const TStraightScope straight(bitmap);
-    const QImage* mask = Mask(bitmap);
-    if (!mask)
-        return;
-    const int tw = tile.width(), th = tile.height();
-    ReplacePixels(bitmap, *mask, [&](int x, int y) {
-        return reinterpret_cast<const QRgb*>(tile.constScanLine(Modulo(y - anchorY, th)))[Modulo(x - anchorX, tw)];
-    });
+    if (const QImage* mask = Mask(bitmap))
+        ReplacePixels(bitmap, *mask, [&](int x, int y) {
+            return tile.At(Modulo(x - anchorX, tileSize.width()), Modulo(y - anchorY, tileSize.height()));
+        });
 }
 
 void TdtpTextureEffect::ListArchiveStreams(QStringList& names) const

@@ -231,6 +231,11 @@ TEST(TextureEffect, Tiling)
              EXPECT_EQ(image.pixel(s.center()), first);
              EXPECT_EQ(image.pixel(s.bottomRight()), first);
          }},
+        {"an enlargement beyond the bitmap is read from the texture", 0.001f, 0, true,
+         [](const QImage& image, QRect s) {
+             EXPECT_EQ(image.pixel(s.topLeft()), a);
+             EXPECT_EQ(image.pixel(s.bottomRight()), a);  // 11,811 pixels of tile, a quarter of them red
+         }},
         {"not tiled: stretched over the shape", kDpm150, 0, false,
          [](const QImage& image, QRect s) {
              EXPECT_LE(ColourDistance(image.pixel(s.topLeft()), a), 12);
