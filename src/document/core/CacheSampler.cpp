@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace tessaly::document {
 namespace {
@@ -60,6 +61,46 @@ std::uint32_t AverageOf(const CacheView& view, int n, const std::int64_t* lineX,
     return pixel;
 }
 
+// The 2 × 2 rows drawn in vertical strips of a few chunks, all rows of one strip before the next:
+// a rotated cache is read along slanted lines, and neighbouring rows of a strip read the same cache
+// lines, which then stay in the processor's first-level cache. Every pixel is computed exactly as
+// when its row is drawn whole.
+template <class SpanOf>
+void DrawStrips(QImage& target, const CacheView& view, int x0, int y0, int y1, double du, double dv,
+                std::uint32_t alpha, const SpanOf& spanOf)
+{
+    constexpr int kChunksPerStrip = 2;
+    struct Row {
+        std::uint32_t* out;
+        double u[4], v[4];
+        int first, last;
+    };
+    std::vector<Row> rows;
+    rows.reserve(std::size_t(y1 - y0));
+    int chunks = 0;
+    for (int y = y0; y < y1; ++y) {
+        const auto span = spanOf(y);
+        if (span.first >= span.last)
+            continue;
+        Row row;
+        row.out = reinterpret_cast<std::uint32_t*>(target.scanLine(y)) + x0;
+        const double u0 = span.startX[0] + span.first * du, u1 = span.startX[1] + span.first * du;
+        const double v0 = span.startY[0] + span.first * dv, v1 = span.startY[1] + span.first * dv;
+        const double u[4] = {u0, u0 + du / 2, u1, u1 + du / 2};
+        const double v[4] = {v0, v0 + dv / 2, v1, v1 + dv / 2};
+        std::copy(u, u + 4, row.u);
+        std::copy(v, v + 4, row.v);
+        row.first = span.first;
+        row.last = span.last;
+        rows.push_back(row);
+        chunks = std::max(chunks, (span.last - span.first + cache::kChunk - 1) / cache::kChunk);
+    }
+    for (int chunk = 0; chunk < chunks; chunk += kChunksPerStrip)
+        for (const Row& row : rows)
+            cache::DrawRowFourAvx2(view, row.u, row.v, du, dv, row.first, row.last, chunk, chunk + kChunksPerStrip,
+                                   row.out, alpha);
+}
+
 }  // namespace
 
 void DrawCacheTransformed(QImage& target, const QImage& cache, const QTransform& cacheToTarget,
@@ -96,22 +137,28 @@ void DrawCacheTransformed(QImage& target, const QImage& cache, const QTransform&
     const std::int64_t subXx = ToFixed(du / n), subXy = ToFixed(dv / n);
     const int width = x1 - x0;
 
-    for (int y = y0; y < y1; ++y) {
-        // Cache positions of the row's sub-sample lines, shifted by half a pixel to pixel centres.
+    // The row's sub-sample line starts and the span [first, last) of its pixels that need work.
+    struct RowSpan {
         double startX[6], startY[6];
+        int first, last;
+    };
+    const auto spanOf = [&](int y) {
+        RowSpan row;
+        // Cache positions of the row's sub-sample lines, shifted by half a pixel to pixel centres.
         for (int j = 0; j < n; ++j) {
             const QPointF c = inverse.map(QPointF(x0 + 0.5 / n, y + (j + 0.5) / n));
-            startX[j] = c.x() - 0.5;
-            startY[j] = c.y() - 0.5;
+            row.startX[j] = c.x() - 0.5;
+            row.startY[j] = c.y() - 0.5;
         }
         // Only pixels whose samples can touch the cache need work when the outside is transparent;
         // the others would blend nothing.
-        int first = 0, last = width;
+        row.first = 0;
+        row.last = width;
         if (outside == 0) {
             double lo = width, hi = -1;
             for (int j = 0; j < n; ++j)
                 for (int k = 0; k < n; ++k) {
-                    const double u = startX[j] + k * du / n, v = startY[j] + k * dv / n;
+                    const double u = row.startX[j] + k * du / n, v = row.startY[j] + k * dv / n;
                     double a = 0, b = width;
                     ClipLine(u, du, -1.0, cache.width(), a, b);
                     ClipLine(v, dv, -1.0, cache.height(), a, b);
@@ -120,24 +167,25 @@ void DrawCacheTransformed(QImage& target, const QImage& cache, const QTransform&
                         hi = std::max(hi, b);
                     }
                 }
-            first = std::clamp(int(std::floor(lo)) - 1, 0, width);
-            last = std::clamp(int(std::ceil(hi)) + 2, first, width);
+            row.first = std::clamp(int(std::floor(lo)) - 1, 0, width);
+            row.last = std::clamp(int(std::ceil(hi)) + 2, row.first, width);
         }
+        return row;
+    };
+
+    if (n == 2 && cache::CanDrawRowsFourAvx2(view)) {
+        DrawStrips(target, view, x0, y0, y1, du, dv, alpha, spanOf);
+        return;
+    }
+    for (int y = y0; y < y1; ++y) {
+        const RowSpan row = spanOf(y);
         auto* out = reinterpret_cast<std::uint32_t*>(target.scanLine(y)) + x0;
-        if (n == 2) {
-            const double u0 = startX[0] + first * du, u1 = startX[1] + first * du;
-            const double v0 = startY[0] + first * dv, v1 = startY[1] + first * dv;
-            const double u[4] = {u0, u0 + du / 2, u1, u1 + du / 2};
-            const double v[4] = {v0, v0 + dv / 2, v1, v1 + dv / 2};
-            if (cache::DrawRowFourAvx2(view, u, v, du, dv, first, last, out, alpha))
-                continue;
-        }
         std::int64_t lineX[6], lineY[6];
         for (int j = 0; j < n; ++j) {
-            lineX[j] = ToFixed(startX[j] + first * du);
-            lineY[j] = ToFixed(startY[j] + first * dv);
+            lineX[j] = ToFixed(row.startX[j] + row.first * du);
+            lineY[j] = ToFixed(row.startY[j] + row.first * dv);
         }
-        for (int i = first; i < last; ++i) {
+        for (int i = row.first; i < row.last; ++i) {
             cache::BlendOver(out[i], AverageOf(view, n, lineX, lineY, subXx, subXy), alpha);
             for (int j = 0; j < n; ++j) {
                 lineX[j] += stepXx;

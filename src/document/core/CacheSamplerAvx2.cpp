@@ -44,10 +44,10 @@ inline __m128i TwoPairs(const std::uint32_t* p, const std::uint32_t* q)
 }
 
 // The pixel pairs at four places: each 64-bit lane holds a left and a right neighbour.
-__attribute__((target("avx2"))) inline __m256i Pairs(const std::uint32_t* base, const int* at)
+__attribute__((target("avx2"))) inline __m256i Pairs(const std::uint32_t* base, int a, int b, int c, int d)
 {
-    return _mm256_inserti128_si256(_mm256_castsi128_si256(TwoPairs(base + at[0], base + at[1])),
-                                   TwoPairs(base + at[2], base + at[3]), 1);
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(TwoPairs(base + a, base + b)), TwoPairs(base + c, base + d),
+                                   1);
 }
 
 // (a·(256 − w) + b·w) / 256 for the 16-bit (a, b) pairs and (256 − w, w) weights.
@@ -56,10 +56,17 @@ __attribute__((target("avx2"))) inline __m256i LerpPairs(__m256i pairs, __m256i 
     return _mm256_srli_epi32(_mm256_madd_epi16(pairs, w), 8);
 }
 
-// Lanes a (four times) then b (four times) of `w`.
-__attribute__((target("avx2"))) inline __m256i Spread(__m256i w, int a, int b)
+// The eight sub-samples of a pixel pair (0-3: the first pixel, 4-7: the second) sit in the vector
+// lanes in the order 0 1 4 5 | 2 3 6 7, so that the weights of sub-samples 0 | 2, 1 | 3, 4 | 6 and
+// 5 | 7 are broadcast within each 128-bit half (a cheap in-lane shuffle).
+constexpr int kSubOfLane[8] = {0, 1, 4, 5, 2, 3, 6, 7};
+constexpr int kLaneOfSub[8] = {0, 1, 4, 5, 2, 3, 6, 7};
+
+// Lanes i and 4 + i (each four times) of `w`.
+template <int i>
+__attribute__((target("avx2"))) inline __m256i Spread(__m256i w)
 {
-    return _mm256_permutevar8x32_epi32(w, _mm256_setr_epi32(a, a, a, a, b, b, b, b));
+    return _mm256_shuffle_epi32(w, i * 0x55);
 }
 
 // Four sub-samples: `top` and `bottom` hold their (left, right) pixel pairs, sub-samples 0 and 2
@@ -93,44 +100,64 @@ __attribute__((target("avx2"))) inline __m256i WeightPairs(__m256i position)
 }
 
 // Two finished pixels from eight sub-samples (lanes 0-3: the first pixel, 4-7: the second) whose
-// cache offsets are `at` and whose 16.16 positions are U, V.
-__attribute__((target("avx2"))) inline __m256i TwoPixels(const CacheView& view, const int (&at)[8], __m256i U,
-                                                         __m256i V)
+// cache offsets are `at` and whose 16.16 positions are U, V; both in the low 32 bits of `one` and
+// `two`.
+__attribute__((target("avx2"))) inline void TwoPixels(const std::uint32_t* bits, const std::uint32_t* below,
+                                                      const int (&at)[8], __m256i U, __m256i V, std::uint32_t& one,
+                                                      std::uint32_t& two)
 {
-    const std::uint32_t* bits = view.bits;
-    const std::uint32_t* below = bits + view.stride;
+    const __m256i topFirst = Pairs(bits, at[0], at[1], at[4], at[5]);
+    const __m256i bottomFirst = Pairs(below, at[0], at[1], at[4], at[5]);
+    const __m256i topSecond = Pairs(bits, at[2], at[3], at[6], at[7]);
+    const __m256i bottomSecond = Pairs(below, at[2], at[3], at[6], at[7]);
+    // Every pixel read the same (a filled area, a transparent margin): each weighted mean of equal
+    // values is that value exactly, so the pair is that pixel without the arithmetic.
+    const __m256i same = _mm256_broadcastd_epi32(_mm256_castsi256_si128(topFirst));
+    const __m256i equal = _mm256_and_si256(
+        _mm256_and_si256(_mm256_cmpeq_epi32(topFirst, same), _mm256_cmpeq_epi32(bottomFirst, same)),
+        _mm256_and_si256(_mm256_cmpeq_epi32(topSecond, same), _mm256_cmpeq_epi32(bottomSecond, same)));
+    if (_mm256_movemask_epi8(equal) == -1) {
+        one = two = std::uint32_t(_mm256_cvtsi256_si32(same));
+        return;
+    }
     const __m256i wx = WeightPairs(U), wy = WeightPairs(V);
-    const __m256i first = SumOfFour(Pairs(bits, at), Pairs(below, at), Spread(wx, 0, 2), Spread(wx, 1, 3),
-                                    Spread(wy, 0, 2), Spread(wy, 1, 3));
-    const __m256i second = SumOfFour(Pairs(bits, at + 4), Pairs(below, at + 4), Spread(wx, 4, 6),
-                                     Spread(wx, 5, 7), Spread(wy, 4, 6), Spread(wy, 5, 7));
+    const __m256i first = SumOfFour(topFirst, bottomFirst, Spread<0>(wx), Spread<1>(wx), Spread<0>(wy), Spread<1>(wy));
+    const __m256i second =
+        SumOfFour(topSecond, bottomSecond, Spread<2>(wx), Spread<3>(wx), Spread<2>(wy), Spread<3>(wy));
     __m256i total = _mm256_add_epi32(_mm256_permute2x128_si256(first, second, 0x20),
                                      _mm256_permute2x128_si256(first, second, 0x31));
     total = _mm256_srli_epi32(_mm256_add_epi32(total, _mm256_set1_epi32(2)), 2);
     total = _mm256_packus_epi32(total, total);
-    return _mm256_packus_epi16(total, total);  // pixel one in lane 0, pixel two in lane 4
+    const __m256i pixels = _mm256_packus_epi16(total, total);  // pixel one in lane 0, pixel two in lane 4
+    one = std::uint32_t(_mm256_cvtsi256_si32(pixels));
+    two = std::uint32_t(_mm256_extract_epi32(pixels, 4));
 }
 
-// Positions in 16.16 fixed point, re-anchored from the exact positions every 32 pixels. Pairs
+// Positions in 16.16 fixed point, re-anchored from the exact positions every kChunk pixels. Pairs
 // that reach the cache's border go through the scalar reader. `u`, `v`: the four sub-sample
-// positions of pixel `first`.
+// positions of pixel `first`. Only the chunks [chunkBegin, chunkEnd) of the span are drawn.
 __attribute__((target("avx2"))) void DrawRow(const CacheView& view, const double (&u)[4], const double (&v)[4],
-                                             double du, double dv, int first, int last, std::uint32_t* out,
-                                             std::uint32_t masterAlpha)
+                                             double du, double dv, int first, int last, int chunkBegin,
+                                             int chunkEnd, std::uint32_t* out, std::uint32_t masterAlpha)
 {
+    // Locals: stores to `out` would otherwise make the compiler read these again for every pair.
+    const std::uint32_t* const bits = view.bits;
+    const std::uint32_t* const below = bits + view.stride;
     const __m256i stride = _mm256_set1_epi32(int(view.stride));
     const __m256i limitX = _mm256_set1_epi32(view.width - 2), limitY = _mm256_set1_epi32(view.height - 2);
     const __m256i stepU = _mm256_set1_epi32(int(RoundToLong(2 * du * 65536.0)));
     const __m256i stepV = _mm256_set1_epi32(int(RoundToLong(2 * dv * 65536.0)));
     const bool hasInterior = view.width >= 2 && view.height >= 2;
-    for (int anchor = first; anchor < last; anchor += 32) {
-        const int end = std::min(last, anchor + 32);
+    const int stop = int(std::min<long>(last, first + long(chunkEnd) * kChunk));
+    for (int anchor = first + chunkBegin * kChunk; anchor < stop; anchor += kChunk) {
+        const int end = std::min(last, anchor + kChunk);
         const double k = anchor - first;
         alignas(32) int startU[8], startV[8];
         for (int lane = 0; lane < 8; ++lane) {
-            const double extra = lane >= 4 ? 1.0 : 0.0;
-            startU[lane] = int(RoundToLong((u[lane & 3] + (k + extra) * du) * 65536.0));
-            startV[lane] = int(RoundToLong((v[lane & 3] + (k + extra) * dv) * 65536.0));
+            const int sub = kSubOfLane[lane];
+            const double extra = sub >= 4 ? 1.0 : 0.0;
+            startU[lane] = int(RoundToLong((u[sub & 3] + (k + extra) * du) * 65536.0));
+            startV[lane] = int(RoundToLong((v[sub & 3] + (k + extra) * dv) * 65536.0));
         }
         __m256i U = _mm256_load_si256(reinterpret_cast<const __m256i*>(startU));
         __m256i V = _mm256_load_si256(reinterpret_cast<const __m256i*>(startV));
@@ -143,9 +170,8 @@ __attribute__((target("avx2"))) void DrawRow(const CacheView& view, const double
                 alignas(32) int at[8];
                 _mm256_store_si256(reinterpret_cast<__m256i*>(at),
                                    _mm256_add_epi32(_mm256_mullo_epi32(yi, stride), xi));
-                const __m256i pixels = TwoPixels(view, at, U, V);
-                const auto one = std::uint32_t(_mm256_cvtsi256_si32(pixels));
-                const auto two = std::uint32_t(_mm256_extract_epi32(pixels, 4));
+                std::uint32_t one, two;
+                TwoPixels(bits, below, at, U, V, one, two);
                 if ((one & two) >> 24 == 255 && masterAlpha >= 255) {
                     out[i] = one;
                     out[i + 1] = two;
@@ -160,8 +186,8 @@ __attribute__((target("avx2"))) void DrawRow(const CacheView& view, const double
                 for (int p = 0; p < 2 && i + p < end; ++p) {
                     std::int64_t fx[4], fy[4];
                     for (int s = 0; s < 4; ++s) {
-                        fx[s] = std::int64_t(lu[4 * p + s]) << 16;
-                        fy[s] = std::int64_t(lv[4 * p + s]) << 16;
+                        fx[s] = std::int64_t(lu[kLaneOfSub[4 * p + s]]) << 16;
+                        fy[s] = std::int64_t(lv[kLaneOfSub[4 * p + s]]) << 16;
                     }
                     BlendOver(out[i + p], view.AverageFour(fx, fy), masterAlpha);
                 }
@@ -174,22 +200,26 @@ __attribute__((target("avx2"))) void DrawRow(const CacheView& view, const double
 
 }  // namespace
 
-bool DrawRowFourAvx2(const CacheView& view, const double (&u)[4], const double (&v)[4], double du, double dv,
-                     int first, int last, std::uint32_t* out, std::uint32_t masterAlpha)
+bool CanDrawRowsFourAvx2(const CacheView& view)
 {
     // 16.16 positions need the cache to stay well inside ±32767 pixels.
-    if (!CpuHasAvx2() || view.width >= 30000 || view.height >= 30000)
-        return false;
-    DrawRow(view, u, v, du, dv, first, last, out, masterAlpha);
-    return true;
+    return CpuHasAvx2() && view.width < 30000 && view.height < 30000;
+}
+
+void DrawRowFourAvx2(const CacheView& view, const double (&u)[4], const double (&v)[4], double du, double dv,
+                     int first, int last, int chunkBegin, int chunkEnd, std::uint32_t* out,
+                     std::uint32_t masterAlpha)
+{
+    DrawRow(view, u, v, du, dv, first, last, chunkBegin, chunkEnd, out, masterAlpha);
 }
 
 #else
 
-bool DrawRowFourAvx2(const CacheView&, const double (&)[4], const double (&)[4], double, double, int, int,
-                     std::uint32_t*, std::uint32_t)
+bool CanDrawRowsFourAvx2(const CacheView&) { return false; }
+
+void DrawRowFourAvx2(const CacheView&, const double (&)[4], const double (&)[4], double, double, int, int, int,
+                     int, std::uint32_t*, std::uint32_t)
 {
-    return false;
 }
 
 #endif

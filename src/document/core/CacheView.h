@@ -128,8 +128,14 @@ inline void BlendOver(std::uint32_t& dst, std::uint32_t src, std::uint32_t maste
 }
 
 // Two target pixels per step along [first, last), blended straight into `out` (indexed like the
-// row); see CacheSamplerAvx2.cpp. False when the processor lacks AVX2 or the cache is too large.
-bool DrawRowFourAvx2(const CacheView& view, const double (&u)[4], const double (&v)[4], double du, double dv,
-                     int first, int last, std::uint32_t* out, std::uint32_t masterAlpha);
+// row); see CacheSamplerAvx2.cpp. Positions are re-anchored at the start of every chunk of kChunk
+// pixels from `first`, so a pixel's value does not depend on which chunks are drawn together: only
+// chunks [chunkBegin, chunkEnd) are drawn. Call only when CanDrawRowsFourAvx2 (AVX2 present, cache
+// small enough) is true.
+constexpr int kChunk = 32;
+bool CanDrawRowsFourAvx2(const CacheView& view);
+void DrawRowFourAvx2(const CacheView& view, const double (&u)[4], const double (&v)[4], double du, double dv,
+                     int first, int last, int chunkBegin, int chunkEnd, std::uint32_t* out,
+                     std::uint32_t masterAlpha);
 
 }  // namespace tessaly::document::cache

@@ -194,7 +194,8 @@ double ReferenceChannel(const QImage& cache, const QTransform& inverse, int x, i
     return sum / 4;
 }
 
-TEST(CacheSampler, FourSamplesMatchTheBilinearAverage)
+// A cache of random premultiplied pixels.
+QImage RandomCache()
 {
     QImage cache(37, 23, QImage::Format_ARGB32_Premultiplied);
     std::uint32_t seed = 12345;
@@ -204,14 +205,32 @@ TEST(CacheSampler, FourSamplesMatchTheBilinearAverage)
             const int a = (seed >> 8) & 0xff, r = (seed >> 16) % (a + 1), b = (seed >> 3) % (a + 1);
             cache.setPixel(x, y, qRgba(r, 0, b, a));
         }
+    return cache;
+}
+
+// The random cache drawn turned by `angle` and enlarged 1.3 times into an 80 x 70 target filled
+// with `background`; also returns the map used.
+QImage DrawTurned(const QImage& cache, double angle, QRgb background, int alpha, QRgb outside,
+                  QTransform* used = nullptr)
+{
+    QTransform toTarget;
+    toTarget.translate(40, 35);
+    toTarget.rotate(angle);
+    toTarget.scale(1.3, 1.3);
+    QImage target(80, 70, QImage::Format_ARGB32_Premultiplied);
+    target.fill(background);
+    DrawCacheTransformed(target, cache, toTarget, alpha, outside);
+    if (used)
+        *used = toTarget;
+    return target;
+}
+
+TEST(CacheSampler, FourSamplesMatchTheBilinearAverage)
+{
+    const QImage cache = RandomCache();
     for (double angle : {0.0, 17.0, 90.0, 223.0}) {
         QTransform toTarget;
-        toTarget.translate(40, 35);
-        toTarget.rotate(angle);
-        toTarget.scale(1.3, 1.3);
-        QImage target(80, 70, QImage::Format_ARGB32_Premultiplied);
-        target.fill(0);
-        DrawCacheTransformed(target, cache, toTarget, 255);
+        const QImage target = DrawTurned(cache, angle, 0, 255, 0, &toTarget);
         const QTransform inverse = toTarget.inverted();
         for (int y = 0; y < target.height(); ++y)
             for (int x = 0; x < target.width(); ++x)
@@ -219,6 +238,29 @@ TEST(CacheSampler, FourSamplesMatchTheBilinearAverage)
                     ASSERT_NEAR((target.pixel(x, y) >> shift) & 0xff, ReferenceChannel(cache, inverse, x, y, shift), 2.5)
                         << angle << " at " << x << "," << y;
     }
+}
+
+// The exact pixels of the vectorised path (rotated, translucent, over a coloured target, with and
+// without an outside colour), as a checksum: faster sampling must not move a single value.
+TEST(CacheSampler, VectorPathKeepsItsExactPixels)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (!__builtin_cpu_supports("avx2"))
+        GTEST_SKIP() << "the scalar path rounds positions differently";
+#else
+    GTEST_SKIP() << "no vectorised path on this processor";
+#endif
+    const QImage cache = RandomCache();
+    std::uint64_t hash = 1469598103934665603ull;
+    for (double angle : {17.0, 223.0})
+        for (int alpha : {255, 128})
+            for (QRgb outside : {0u, 0xff808080u}) {
+                const QImage target = DrawTurned(cache, angle, 0x40102030, alpha, outside);
+                for (int y = 0; y < target.height(); ++y)
+                    for (int x = 0; x < target.width(); ++x)
+                        hash = (hash ^ target.pixel(x, y)) * 1099511628211ull;
+            }
+    EXPECT_EQ(hash, 0xe2a8ef08cb982654ull);
 }
 
 }  // namespace
