@@ -4,11 +4,14 @@
 #include "app/BarcodePanel.h"
 #include "app/DatamatrixPage.h"
 #include "app/OutlinePages.h"
+#include "app/OutlineTextPages.h"
 #include "app/TextPage.h"
 #include "document/core/Document.h"
 #include "document/shapes/LineShape.h"
+#include "document/shapes/PolygonText.h"
 #include "document/shapes/RectangleShapes.h"
 #include "labelshapes/BarcodeShape.h"
+#include "labelshapes/CurvedTextShape.h"
 #include "labelshapes/DatamatrixShape.h"
 #include "labelshapes/ExtendedTextShape.h"
 
@@ -92,6 +95,8 @@ void ElementPanel::BuildPages()
     FText = new TextPage(text, *FServices.records, *FServices.calculator, FServices.inches, FPages);
     FBarcode = new BarcodePanel(text, *FServices.records, *FServices.calculator, FPages);
     FDatamatrix = new DatamatrixPage(text, *FServices.records, *FServices.calculator, FPages);
+    FCurved = new CurvedTextPage(text, FServices.inches, FPages);
+    FMemo = new MemoPage(text, FServices.inches, FPages);
     const auto factor = [this] { return Factor(); };
     FLine = new LinePage(text, factor, [this] { ApplyElementPanel(kLineKind); }, FPages);
     FFrame = new FramePage(text, factor, [this] { ApplyElementPanel(kFrameKind); }, FPages);
@@ -100,8 +105,12 @@ void ElementPanel::BuildPages()
     FPages->addTab(FText, QString());
     FPages->addTab(FBarcode, QString());
     FPages->addTab(FDatamatrix, QString());
+    FPages->addTab(FCurved, QString());
+    FPages->addTab(FMemo, QString());
     const auto modified = [this] { if (FServices.modified) FServices.modified(); };
     FText->OnShapeApplied = modified;
+    FCurved->OnShapeApplied = modified;
+    FMemo->OnShapeApplied = modified;
     FDatamatrix->OnShapeApplied = modified;
     FBarcode->OnShapeApplied = [modified](labelshapes::TdtpBarCodeShape&) { modified(); };
     const auto dialogs = [this](auto* page, values::PanelKind kind) {
@@ -165,6 +174,8 @@ void ElementPanel::ShowPageFor(document::TdtpShape& shape)
     FText->SetShape(nullptr);
     FBarcode->SetShape(nullptr);
     FDatamatrix->SetShape(nullptr);
+    FCurved->SetShape(nullptr);
+    FMemo->SetShape(nullptr);
     QWidget* page = nullptr;
     if (name == QLatin1String("TdtpTexteetenduShape")) {
         FText->SetShape(static_cast<labelshapes::TdtpTexteetenduShape*>(&shape));
@@ -175,6 +186,12 @@ void ElementPanel::ShowPageFor(document::TdtpShape& shape)
     } else if (name == QLatin1String("TdtpBDatamatrixShape")) {
         FDatamatrix->SetShape(static_cast<labelshapes::TdtpBDatamatrixShape*>(&shape));
         page = FDatamatrix;
+    } else if (name == QLatin1String("TdtpTextecourbeetenduShape")) {
+        FCurved->SetShape(static_cast<labelshapes::TdtpTextecourbeetenduShape*>(&shape));
+        page = FCurved;
+    } else if (name == QLatin1String("TdtpPolygonMemo")) {
+        FMemo->SetShape(static_cast<document::TdtpPolygonMemo*>(&shape));
+        page = FMemo;
     } else if (name == QLatin1String("TdtpLineShape")) {
         FLine->LoadFromShape(static_cast<document::TdtpLineShape&>(shape));
         page = FLine;
@@ -213,6 +230,10 @@ void ElementPanel::ApplyElementPanel(int kind)
         ApplyCommonBlock(*shape);
     else if (kind == kTextKind && name == QLatin1String("TdtpTexteetenduShape"))
         FText->ApplyToShape(static_cast<labelshapes::TdtpTexteetenduShape&>(*shape));
+    else if (kind == kCurvedTextKind && name == QLatin1String("TdtpTextecourbeetenduShape"))
+        FCurved->ApplyToShape(static_cast<labelshapes::TdtpTextecourbeetenduShape&>(*shape));
+    else if (kind == kMemoKind && name == QLatin1String("TdtpPolygonMemo"))
+        FMemo->ApplyToShape(static_cast<document::TdtpPolygonMemo&>(*shape));
     else if (kind == kLineKind && name == QLatin1String("TdtpLineShape"))
         FLine->ApplyToShape(static_cast<document::TdtpLineShape&>(*shape));
     else if (kind == kFrameKind && name == QLatin1String("TdtpRectangleShape"))

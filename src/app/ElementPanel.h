@@ -28,6 +28,8 @@ class TdtpShape;
 namespace tessaly::app {
 
 class BarcodePanel;
+class CurvedTextPage;
+class MemoPage;
 class DatamatrixPage;
 class FramePage;
 class LinePage;
@@ -61,6 +63,8 @@ public:
     BarcodePanel* barcodePage() const { return FBarcode; }
     TextPage* textPage() const { return FText; }
     DatamatrixPage* datamatrixPage() const { return FDatamatrix; }
+    CurvedTextPage* curvedTextPage() const { return FCurved; }
+    MemoPage* memoPage() const { return FMemo; }
 
 private:
     enum Length { X, Y, Width, Height };
@@ -85,6 +89,8 @@ private:
     BarcodePanel* FBarcode = nullptr;
     TextPage* FText = nullptr;
     DatamatrixPage* FDatamatrix = nullptr;
+    CurvedTextPage* FCurved = nullptr;
+    MemoPage* FMemo = nullptr;
     LinePage* FLine = nullptr;
     FramePage* FFrame = nullptr;
 };
