@@ -20,24 +20,49 @@ struct Decimal {
     int exponent = 0;
 };
 
-Decimal RoundedDecimal(double magnitude, int significantDigits)
+// The digits and exponent of a scientific text such as "1.27e+01" or "5e-03".
+Decimal ParseScientific(const char* at, const char* end)
 {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                      std::chars_format::scientific, significantDigits - 1);
-    const char* end = result.ptr;
     Decimal decimal;
-    const char* at = buffer;
     for (; at < end && *at != 'e'; ++at)
-        if (*at != '.')
+        if (*at != '.' && decimal.count < int(sizeof decimal.digits))
             decimal.digits[decimal.count++] = *at;
-    while (decimal.count > 1 && decimal.digits[decimal.count - 1] == '0')
-        --decimal.count;
     ++at;   // past 'e'
     if (at < end && *at == '+')
         ++at;
     std::from_chars(at, end, decimal.exponent);
     return decimal;
+}
+
+Decimal RoundedDecimal(double magnitude, int significantDigits)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                                      std::chars_format::scientific, significantDigits - 1);
+    Decimal decimal = ParseScientific(buffer, result.ptr);
+    while (decimal.count > 1 && decimal.digits[decimal.count - 1] == '0')
+        --decimal.count;
+    return decimal;
+}
+
+// The shortest text that reads back as the value, when it has at most `significantDigits` digits:
+// then it is also the value rounded to that many digits (the stored value is within half a unit
+// of the last place of the float or double it came from, far inside the rounding interval), and
+// finding it is much cheaper than rounding the exact binary value. Stored values are mostly
+// floats, whose shortest text is short ("12.7" for the float nearest 12.7).
+bool ShortDecimal(double magnitude, int significantDigits, Decimal& decimal)
+{
+    char buffer[64];
+    std::to_chars_result result;
+    const float single = static_cast<float>(magnitude);
+    if (significantDigits <= 6 && static_cast<double>(single) == magnitude)
+        result = std::to_chars(buffer, buffer + sizeof buffer, single, std::chars_format::scientific);
+    else
+        result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
+    if (result.ec != std::errc())
+        return false;
+    decimal = ParseScientific(buffer, result.ptr);   // longer texts are cut, and refused below
+    return decimal.count <= significantDigits;
 }
 
 char* Zeros(char* out, int count)
@@ -88,7 +113,9 @@ size_t FormatFloatTo(char* out, double value, int significantDigits)
         *out = '0';
         return 1;
     }
-    const Decimal decimal = RoundedDecimal(std::fabs(value), significantDigits);
+    Decimal decimal;
+    if (!ShortDecimal(std::fabs(value), significantDigits, decimal))
+        decimal = RoundedDecimal(std::fabs(value), significantDigits);
     const int pointPosition = decimal.exponent + 1;
     const bool scientific = pointPosition < -1 || pointPosition > significantDigits + 2;
     char* at = out;

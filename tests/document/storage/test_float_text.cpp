@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <limits>
 
 using namespace tessaly::document;
@@ -83,5 +88,39 @@ TEST(FloatText, EveryWrittenFloatReadsBackWithinSixDigits)
         const double back = ParseFloat(text).value_or(-12345);
         EXPECT_NEAR(back, v, std::fabs(v) * 5e-6) << text;
         EXPECT_LE(text.size(), 12u) << text;
+    }
+}
+
+// The digits written are the exact value rounded to the significant digits (half to even on exact
+// ties), whichever way they are found: compared with the correctly rounded scientific text, for
+// floats and doubles of every size, short (12.7f, 0.125) and long (1/7) alike.
+TEST(FloatText, DigitsAreTheCorrectlyRoundedValue)
+{
+    std::uint64_t seed = 88172645463325252ull;
+    const auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return seed;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        const std::uint64_t r = next();
+        const int digits = 1 + int(r % 9);
+        double v;
+        switch (i % 4) {
+        case 0: v = double(float(int(r >> 20) % 200000) / 8.0f); break;          // short decimals
+        case 1: v = double(float(int(r >> 20) % 2000000) / 10.0f) * 1e-3; break;  // typed millimetres
+        case 2: v = double(std::bit_cast<float>(std::uint32_t(r >> 32) & 0x7f7fffffu)); break;
+        default: v = std::bit_cast<double>(r & 0x7fefffffffffffffull); break;
+        }
+        if (!std::isfinite(v) || v == 0)
+            continue;
+        char expected[64];
+        const auto end = std::to_chars(expected, expected + sizeof expected, v, std::chars_format::scientific,
+                                       digits - 1).ptr;
+        const double rounded = std::strtod(std::string(expected, end).c_str(), nullptr);
+        if (!std::isfinite(rounded))
+            continue;   // rounded beyond the largest double: no number to compare with
+        ASSERT_EQ(ParseFloat(FormatFloat(v, digits)).value_or(-1), rounded) << v << " " << digits;
     }
 }
