@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/AboutBox.h"
+#include "app/BarcodeExportTab.h"
 #include "app/DatabasePage.h"
 #include "app/DesignTab.h"
 #include "app/DesignWorkspace.h"
@@ -9,6 +10,7 @@
 #include "app/ProgramLog.h"
 #include "app/QtTranslations.h"
 #include "app/Tfapercupage.h"
+#include "app/Tfexportimage.h"
 #include "app/Tfparabase.h"
 #include "app/ProjectCommands.h"
 #include "app/SheetFields.h"
@@ -78,6 +80,7 @@ TForm1::TForm1(const QString& programFolder, QWidget* parent)
     connectProjectCommands();
     connectPrintTab();
     about_ = new Tfapropos([this](int n) { return UIText(n); }, this);
+    createLabelExportWindow();
     importDialog_ = new Tfimportcsv(*base_, importSettings_, [this](int n) { return UIText(n); }, this);
     showWarning = [this](const QString& caption, const QString& text) { QMessageBox::warning(this, caption, text); };
     resize(1280, 800);
@@ -113,12 +116,10 @@ void TForm1::buildInterface()
             : name == "Tabparametres"         ? buildParametersTab()
             : name == "tabutilitaires"        ? buildUtilitiesTab()
             : name == "tabbasedonnees"        ? buildDatabaseTab()
+            : name == "Tabexportation"        ? buildExportTab()
                                               : new QWidget;
         page->setObjectName(QString::fromLatin1(info.name));
-        const int index = tabs_->addTab(page, QString::fromUtf8(info.caption));
-        // The export tab has nothing to offer yet: it stays out of sight instead of empty.
-        if (name == "Tabexportation")
-            tabs_->setTabVisible(index, false);
+        tabs_->addTab(page, QString::fromUtf8(info.caption));
     }
     layout->addWidget(tabs_, 1);
     setCentralWidget(central);
@@ -195,6 +196,21 @@ QWidget* TForm1::buildUtilitiesTab()
     utilities->addTab(keys, UIText(kKeyGeneratorText));
     layout->addWidget(utilities);
     return page;
+}
+
+QWidget* TForm1::buildExportTab()
+{
+    exportTab_ = new BarcodeExportTab([this](int n) { return UIText(n); });
+    exportTab_->showWarning = [this](const QString& caption, const QString& text) { showWarning(caption, text); };
+    exportTab_->openLabelExport = [this] { exportImage_->exec(); };
+    return exportTab_;
+}
+
+void TForm1::createLabelExportWindow()
+{
+    exportImage_ = new Tfexportimage([this](int n) { return UIText(n); }, this);
+    exportImage_->labelPage = [this] { return Fdocument().CurrentPage(); };
+    exportImage_->showWarning = [this](const QString& caption, const QString& text) { showWarning(caption, text); };
 }
 
 QWidget* TForm1::buildDesignTab()

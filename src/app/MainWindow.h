@@ -25,6 +25,7 @@ class TdtpDocument;
 
 namespace tessaly::app {
 
+class BarcodeExportTab;
 class DatabasePage;
 class DesignTab;
 class DesignWorkspace;
@@ -32,6 +33,7 @@ class PrintTab;
 class ProjectCommands;
 class SheetFields;
 class Tfapropos;
+class Tfexportimage;
 class Tfimportcsv;
 
 class TForm1 : public QMainWindow {
@@ -65,6 +67,8 @@ public:
     DesignWorkspace* design() const { return design_.get(); }
     SheetFields* sheetFields() const { return sheet_; }
     PrintTab* printTab() const { return printTab_; }
+    BarcodeExportTab* exportTab() const { return exportTab_; }
+    Tfexportimage* exportImage() const { return exportImage_; }
     ProjectCommands& projects() { return *projects_; }
     // The label document shown on the design tab.
     document::TdtpDocument& Fdocument();
@@ -100,6 +104,8 @@ private:
     QWidget* buildDatabaseTab();
     QWidget* buildDesignTab();
     QWidget* buildParametersTab();
+    QWidget* buildExportTab();
+    void createLabelExportWindow();
     void connectProjectCommands();
     void connectPrintTab();
     QToolButton* commandButton(const char* objectName, const QString& text, const char* icon,
@@ -133,6 +139,8 @@ private:
     DesignTab* designTab_ = nullptr;
     std::unique_ptr<DesignWorkspace> design_;
     PrintTab* printTab_ = nullptr;
+    BarcodeExportTab* exportTab_ = nullptr;
+    Tfexportimage* exportImage_ = nullptr;
     std::unique_ptr<ProjectCommands> projects_;
 };
 

@@ -118,6 +118,37 @@ void WriteDirectory(Bytes& file, const std::vector<Entry>& entries)
     file.U32(0);  // no next directory
 }
 
+// What differs between the layouts' directories; the entries are the same tags in the same order.
+struct DirectoryValues {
+    int width, height;
+    Entry bitsPerSample;
+    std::uint32_t photometric, strip, samplesPerPixel, stripBytes, resolution, software;
+    bool planarConfiguration;  // the RGB layout names it
+};
+
+std::vector<Entry> DirectoryOf(const DirectoryValues& v)
+{
+    std::vector<Entry> entries{
+        {254, kLong, 1, 0},
+        SizeEntry(256, v.width),
+        SizeEntry(257, v.height),
+        v.bitsPerSample,
+        {259, kShort, 1, 1},
+        {262, kShort, 1, v.photometric},
+        {273, kLong, 1, v.strip},
+        {277, kShort, 1, v.samplesPerPixel},
+        {278, kLong, 1, std::uint32_t(v.height)},
+        {279, kLong, 1, v.stripBytes},
+        {282, kRational, 1, v.resolution},
+        {283, kRational, 1, v.resolution + 8},
+    };
+    if (v.planarConfiguration)
+        entries.push_back({284, kShort, 1, 1});
+    entries.push_back({296, kShort, 1, 2});
+    entries.push_back({305, kAscii, sizeof kTiffSoftware, v.software});
+    return entries;
+}
+
 void CheckRaster(const TiffRaster& raster, int rowBytesIn)
 {
     if (raster.width <= 0 || raster.height <= 0)
@@ -143,23 +174,8 @@ std::vector<std::uint8_t> EncodeRgb(const TiffRaster& raster)
     WriteSoftware(file);
     const std::uint32_t strip = file.Size();  // 40
     WriteRows(file, raster, raster.width * 3, bytesIn);
-    WriteDirectory(file, {
-        {254, kLong, 1, 0},
-        SizeEntry(256, raster.width),
-        SizeEntry(257, raster.height),
-        {258, kShort, 3, bitsPerSample},
-        {259, kShort, 1, 1},
-        {262, kShort, 1, 2},
-        {273, kLong, 1, strip},
-        {277, kShort, 1, 3},
-        {278, kLong, 1, std::uint32_t(raster.height)},
-        {279, kLong, 1, pixelBytes},
-        {282, kRational, 1, resolution},
-        {283, kRational, 1, resolution + 8},
-        {284, kShort, 1, 1},
-        {296, kShort, 1, 2},
-        {305, kAscii, sizeof kTiffSoftware, text},
-    });
+    WriteDirectory(file, DirectoryOf({raster.width, raster.height, {258, kShort, 3, bitsPerSample}, 2, strip, 3,
+                                      pixelBytes, resolution, text, true}));
     return std::move(file.out);
 }
 
@@ -184,23 +200,11 @@ std::vector<std::uint8_t> EncodePalette(const TiffRaster& raster)
     const std::uint32_t resolution = WriteResolutionAndSoftware(file);  // 8 + 6n
     const std::uint32_t strip = file.Size();  // 34 + 6n
     WriteRows(file, raster, rowBytes);
-    WriteDirectory(file, {
-        {254, kLong, 1, 0},
-        SizeEntry(256, width),
-        SizeEntry(257, raster.height),
-        {258, kShort, 1, std::uint32_t(raster.depth)},
-        {259, kShort, 1, 1},
-        {262, kShort, 1, 3},
-        {273, kLong, 1, strip},
-        {277, kShort, 1, 1},
-        {278, kLong, 1, std::uint32_t(raster.height)},
-        {279, kLong, 1, std::uint32_t(rowBytes) * std::uint32_t(raster.height)},
-        {282, kRational, 1, resolution},
-        {283, kRational, 1, resolution + 8},
-        {296, kShort, 1, 2},
-        {305, kAscii, sizeof kTiffSoftware, resolution + 16},
-        {320, kShort, std::uint32_t(3 * colourCount), colourMap},
-    });
+    std::vector<Entry> entries = DirectoryOf({width, raster.height, {258, kShort, 1, std::uint32_t(raster.depth)}, 3,
+                                              strip, 1, std::uint32_t(rowBytes) * std::uint32_t(raster.height),
+                                              resolution, resolution + 16, false});
+    entries.push_back({320, kShort, std::uint32_t(3 * colourCount), colourMap});
+    WriteDirectory(file, entries);
     return std::move(file.out);
 }
 
@@ -215,22 +219,9 @@ std::vector<std::uint8_t> EncodeBilevel(const TiffRaster& raster)
     // The values that follow the pixels must start on a word boundary too.
     file.PadToEven();
     const std::uint32_t resolution = WriteResolutionAndSoftware(file);
-    WriteDirectory(file, {
-        {254, kLong, 1, 0},
-        SizeEntry(256, raster.width),
-        SizeEntry(257, raster.height),
-        {258, kShort, 1, 1},
-        {259, kShort, 1, 1},
-        {262, kShort, 1, 1},
-        {273, kLong, 1, strip},
-        {277, kShort, 1, 1},
-        {278, kLong, 1, std::uint32_t(raster.height)},
-        {279, kLong, 1, std::uint32_t(rowBytes) * std::uint32_t(raster.height)},
-        {282, kRational, 1, resolution},
-        {283, kRational, 1, resolution + 8},
-        {296, kShort, 1, 2},
-        {305, kAscii, sizeof kTiffSoftware, resolution + 16},
-    });
+    WriteDirectory(file, DirectoryOf({raster.width, raster.height, {258, kShort, 1, 1}, 1, strip, 1,
+                                      std::uint32_t(rowBytes) * std::uint32_t(raster.height), resolution,
+                                      resolution + 16, false}));
     return std::move(file.out);
 }
 

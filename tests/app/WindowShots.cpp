@@ -4,8 +4,11 @@
 #include "app/TempFolder.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QLineEdit>
 #include <QTabWidget>
 
 int main(int argc, char** argv)
@@ -25,6 +28,13 @@ int main(int argc, char** argv)
     window.RunStartup();
     window.resize(width, height);
     window.show();
+    // The export tab shows a barcode rather than an empty image.
+    if (auto* type = window.findChild<QComboBox*>("exportcombcb1type"))
+        type->setCurrentText(QStringLiteral("Code128B"));
+    if (auto* shown = window.findChild<QCheckBox*>("exportchcb1affichertexte"))
+        shown->setChecked(true);
+    if (auto* value = window.findChild<QLineEdit*>("exportEvaleurCodeBarre"))
+        value->setText(QStringLiteral("TESSALY-2026"));
     auto* tabs = window.findChild<QTabWidget*>("pcprincipal");
     for (int i = 0; i < tabs->count(); ++i) {
         tabs->setCurrentIndex(i);
