@@ -2,6 +2,7 @@
 #include "app/ProjectCommands.h"
 
 #include "app/SheetFields.h"
+#include "app/WaitCursor.h"
 #include "document/core/Document.h"
 
 #include <QFile>
@@ -23,14 +24,6 @@ constexpr int kCannotWriteArchiveText = 314;
 
 std::filesystem::path toPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 QString fromPath(const std::filesystem::path& path) { return QFile::decodeName(QByteArray::fromStdString(path.string())); }
-
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 QString runFileDialog(QWidget* parent, const QString& title, const QString& folder, QFileDialog::AcceptMode mode)
 {

@@ -1,6 +1,8 @@
 // The label export window: a level list and three buttons.
 #include "app/Tfexportimage.h"
 
+#include "app/WaitCursor.h"
+
 #include "export/ExportError.h"
 
 #include <QApplication>
@@ -27,14 +29,6 @@ constexpr int kNotSavedText = 361;
 constexpr int kSaveTitleText = 363;
 constexpr int kLevelOnShowing = 5;
 constexpr int kHighestLevel = 20;
-
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 QPushButton* NamedButton(const char* name, const QString& caption, QWidget* parent)
 {
