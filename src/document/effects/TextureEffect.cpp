@@ -11,6 +11,8 @@
 #include <QRecursiveMutex>
 
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 namespace tessaly::document {
 namespace {
@@ -27,19 +29,17 @@ int Modulo(long long value, int size)
     return int(r < 0 ? r + size : r);
 }
 
-// The texture at the tile's size. A tile no larger than the bitmap, or smaller than the texture,
-// is resampled once with the document's filter; an enlargement beyond the bitmap (a small texture
-// at a low resolution, a high zoom) is read straight from the texture, bilinearly, only where the
-// bitmap needs it.
+// The texture at the tile's size. A tile no larger than the bitmap is resampled once with the
+// document's filter; a larger one (a big texture, a low texture resolution, a high zoom) is read
+// from the texture only where the bitmap needs it: bilinearly where it is enlarged, as the mean of
+// the covered texture pixels where it is reduced. Either way the work stays within the bitmap's
+// or the texture's size.
 class TTextureTile {
 public:
     TTextureTile(const QImage& texture, QSize tileSize, QSize bitmapSize, TdtpStretchFilter filter)
         : FSize(tileSize)
     {
-        const bool withinBitmap = double(tileSize.width()) * tileSize.height() <=
-                                  double(bitmapSize.width()) * bitmapSize.height();
-        const bool enlarged = tileSize.width() >= texture.width() || tileSize.height() >= texture.height();
-        if (withinBitmap || !enlarged)
+        if (double(tileSize.width()) * tileSize.height() <= double(bitmapSize.width()) * bitmapSize.height())
             FTile = Stretch(texture.convertToFormat(QImage::Format_ARGB32_Premultiplied), tileSize, filter)
                         .convertToFormat(QImage::Format_ARGB32);
         else
@@ -50,11 +50,33 @@ public:
     {
         if (!FTile.isNull())
             return reinterpret_cast<const QRgb*>(FTile.constScanLine(v))[u];
-        return Bilinear((u + 0.5) * FSource.width() / FSize.width() - 0.5,
-                        (v + 0.5) * FSource.height() / FSize.height() - 0.5);
+        const double sx = double(FSource.width()) / FSize.width(), sy = double(FSource.height()) / FSize.height();
+        if (sx <= 1 && sy <= 1)
+            return Bilinear((u + 0.5) * sx - 0.5, (v + 0.5) * sy - 0.5);
+        return Mean(Span(u, sx, FSource.width()), Span(v, sy, FSource.height()));
     }
 
 private:
+    // The texture pixels tile pixel `i` covers along an axis: at least one.
+    static std::pair<int, int> Span(int i, double scale, int length)
+    {
+        const int first = std::min(int(i * scale), length - 1);
+        return {first, std::clamp(int(std::ceil((i + 1) * scale)), first + 1, length)};
+    }
+    const QRgb* Row(int y) const { return reinterpret_cast<const QRgb*>(FSource.constScanLine(y)); }
+
+    QRgb Mean(std::pair<int, int> xs, std::pair<int, int> ys) const
+    {
+        std::uint64_t sum[4] = {};
+        for (int y = ys.first; y < ys.second; ++y)
+            for (int x = xs.first; x < xs.second; ++x) {
+                const QRgb p = Row(y)[x];
+                sum[0] += qRed(p); sum[1] += qGreen(p); sum[2] += qBlue(p); sum[3] += qAlpha(p);
+            }
+        const std::uint64_t n = std::uint64_t(xs.second - xs.first) * std::uint64_t(ys.second - ys.first);
+        return qUnpremultiply(qRgba(int(sum[0] / n), int(sum[1] / n), int(sum[2] / n), int(sum[3] / n)));
+    }
+
     QRgb Bilinear(double sx, double sy) const
     {
         const int w = FSource.width(), h = FSource.height();
@@ -62,8 +84,7 @@ private:
         sy = std::clamp(sy, 0.0, double(h - 1));
         const int x0 = int(sx), y0 = int(sy), x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
         const double fx = sx - x0, fy = sy - y0;
-        const auto pixel = [this](int x, int y) { return reinterpret_cast<const QRgb*>(FSource.constScanLine(y))[x]; };
-        const QRgb p00 = pixel(x0, y0), p10 = pixel(x1, y0), p01 = pixel(x0, y1), p11 = pixel(x1, y1);
+        const QRgb p00 = Row(y0)[x0], p10 = Row(y0)[x1], p01 = Row(y1)[x0], p11 = Row(y1)[x1];
         const auto mix = [&](int (*channel)(QRgb)) {
             const double top = channel(p00) + (channel(p10) - channel(p00)) * fx;
             const double bottom = channel(p01) + (channel(p11) - channel(p01)) * fx;

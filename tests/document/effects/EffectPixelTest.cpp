@@ -255,6 +255,21 @@ TEST(TextureEffect, Tiling)
     }
 }
 
+TEST(TextureEffect, ReductionLargerThanTheBitmapIsTheMeanOfTheCoveredPixels)
+{
+    QImage texture(6000, 1, QImage::Format_ARGB32);
+    for (int x = 0; x < texture.width(); ++x)
+        texture.setPixel(x, 0, x % 2 ? 0xFF0000FF : 0xFFFF0000);
+    Frame frame;
+    TdtpTextureEffect* effect = frame.Add(std::make_unique<TdtpTextureEffect>());
+    effect->Texture().SetBitmapWithExtension(texture, QStringLiteral(".bmp"));
+    effect->SetRenderDpm(2 * kDpm150);  // a 3000-pixel tile, more than the shape's 60 × 48
+    const QRgb p = frame.Render().pixel(Frame::ShapePixels().center());
+    EXPECT_NEAR(qRed(p), 127, 1);
+    EXPECT_NEAR(qBlue(p), 127, 1);
+    EXPECT_EQ(qGreen(p), 0);
+}
+
 TEST(TextureEffect, WithoutTextureDoesNothing)
 {
     Frame frame;
