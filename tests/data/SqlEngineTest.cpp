@@ -4,6 +4,7 @@
 
 #include "data/ArticleBase.h"
 #include "data/sql/SqlEngine.h"
+#include "data/sql/SqlError.h"
 #include "data/sql/SqlText.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,19 @@ TEST(SqlEngine, RestrictionsAnswerLikeANativeTable)
             << w;
     }
     sqlite3_close(native);
+}
+
+// A result keeps values of up to 16 MB whole; a longer one is refused with a message, never cut.
+TEST(SqlEngine, ValuesLongerThanSixteenMegabytesAreRefused)
+{
+    test::TempFolder dir;
+    ArticleBase base(dir.folder());
+    base.pouvrebase();
+    const RowSet kept = base.runQuery("select hex(zeroblob(8388607)), 'after'");
+    ASSERT_EQ(kept.rowCount(), 1u);
+    EXPECT_EQ(kept.value(0, 0).size(), RowSet::kMaxValueLength - 1);
+    EXPECT_EQ(kept.value(0, 1), "after");
+    EXPECT_THROW(base.runQuery("select hex(zeroblob(8388608))"), SqlError);
 }
 
 } // namespace

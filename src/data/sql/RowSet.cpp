@@ -1,6 +1,7 @@
 #include "data/sql/RowSet.h"
 
 #include "data/dbf/DbfField.h"
+#include "data/sql/SqlError.h"
 
 namespace tessaly::data {
 
@@ -21,7 +22,7 @@ std::string_view RowSet::value(std::size_t row, std::size_t column) const
 void RowSet::setValue(std::size_t row, std::size_t column, std::string_view text)
 {
     Cell& cell = cells_.at(row * columns_.size() + column);
-    cell = {buffer_.size(), static_cast<std::uint32_t>(text.size())};
+    cell = MakeCell(buffer_.size(), text);
     buffer_.append(text);
 }
 
@@ -33,8 +34,15 @@ void RowSet::removeRow(std::size_t row)
 
 void RowSet::addValue(std::string_view text)
 {
-    cells_.push_back({buffer_.size(), static_cast<std::uint32_t>(text.size())});
+    cells_.push_back(MakeCell(buffer_.size(), text));
     buffer_.append(text);
+}
+
+RowSet::Cell RowSet::MakeCell(std::size_t start, std::string_view text)
+{
+    if (text.size() > kMaxValueLength)
+        throw SqlError("A value of the result is longer than 16 MB");
+    return Cell{start, text.size()};
 }
 
 } // namespace tessaly::data

@@ -24,15 +24,21 @@ public:
     void setValue(std::size_t row, std::size_t column, std::string_view text);
     void removeRow(std::size_t row);
 
-    // Building: values of one row in column order.
+    static constexpr std::size_t kMaxValueLength = (std::size_t(1) << 24) - 1;
+
+    // Building: values of one row in column order. Throws SqlError for a value longer than
+    // kMaxValueLength bytes.
     void beginRow() {}
     void addValue(std::string_view text);
 
 private:
+    // Eight bytes per value: a list of 100,000 articles holds 1.8 million of them. Values are
+    // limited to kMaxValueLength bytes (a table's fields hold at most 254).
     struct Cell {
-        std::uint64_t start;
-        std::uint32_t length;
+        std::uint64_t start : 40;
+        std::uint64_t length : 24;
     };
+    static Cell MakeCell(std::size_t start, std::string_view text);
     std::vector<std::string> columns_;
     std::vector<Cell> cells_;
     std::string buffer_;
