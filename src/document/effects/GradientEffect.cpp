@@ -36,10 +36,26 @@ std::vector<int> SpreadStarts(int total, int count)
 
 void TdtpGradientEffect::SetColor1(QRgb value) { AssignParameter(*this, FColor1, value); }
 void TdtpGradientEffect::SetColor2(QRgb value) { AssignParameter(*this, FColor2, value); }
-void TdtpGradientEffect::SetDirection(TdtpGradientDirection value) { AssignParameter(*this, FDirection, value); }
-void TdtpGradientEffect::SetFillMethod(TdtpGradientFill value) { AssignParameter(*this, FFillMethod, value); }
+// Values without a stored name are ignored, as unknown names are when reading.
+void TdtpGradientEffect::SetDirection(TdtpGradientDirection value)
+{
+    if (int(value) >= 0 && int(value) < kGradientDirectionCount)
+        AssignParameter(*this, FDirection, value);
+}
+
+void TdtpGradientEffect::SetFillMethod(TdtpGradientFill value)
+{
+    if (int(value) >= 0 && int(value) < kGradientFillCount)
+        AssignParameter(*this, FFillMethod, value);
+}
+
 void TdtpGradientEffect::SetPaletteMethod(int value) { AssignParameter(*this, FPaletteMethod, value); }
-void TdtpGradientEffect::SetPreset(int value) { AssignParameter(*this, FPreset, value); }
+
+void TdtpGradientEffect::SetPreset(int value)
+{
+    if (value >= 0 && value < kGradientPresetCount)
+        AssignParameter(*this, FPreset, value);
+}
 
 void TdtpGradientEffect::AddColorStop(QRgb color, float position)
 {
