@@ -2,30 +2,18 @@
 #include "print/SheetSinks.h"
 
 #include "document/shapes/DocumentPainter.h"
+#include "print/PdfDocument.h"
 
-#include <QFile>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
+#include <memory>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace tessaly::print {
-
-namespace {
-
-QPageLayout SheetPageLayout(QSizeF sheetMm)
-{
-    const QPageSize size(sheetMm, QPageSize::Millimeter, QStringLiteral("Sheet"), QPageSize::ExactMatch);
-    return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-}
-
-} // namespace
 
 QRect SheetRectPx(QSizeF sheetMm, double dpm)
 {
@@ -68,93 +56,43 @@ void PrinterSheetSink::PrintSheet(document::TdtpDocument& document, QSizeF sheet
         throw std::runtime_error("The print job could not be finished");
 }
 
-// A file that remembers a failed write: the PDF writer does not look at what writes return.
-class CheckedFile final : public QFile {
-public:
-    using QFile::QFile;
-    bool Failed() const { return failed_; }
-    QString Reason() const { return reason_.isEmpty() ? errorString() : reason_; }
-
-    // Syncs and closes the file; false when anything written to it was lost.
-    bool Complete()
-    {
-        if (!failed_ && ::fsync(handle()) != 0)
-            Fail(QString::fromLocal8Bit(std::strerror(errno)));
-        close();
-        if (!failed_ && error() != QFileDevice::NoError)
-            Fail(errorString());
-        return !failed_;
-    }
-
-protected:
-    qint64 writeData(const char* data, qint64 length) override
-    {
-        errno = 0;
-        const qint64 written = QFile::writeData(data, length);
-        if (written != length && !failed_)
-            Fail(errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : errorString());
-        return written;
-    }
-
-private:
-    void Fail(const QString& reason)
-    {
-        failed_ = true;
-        reason_ = reason;
-    }
-
-    bool failed_ = false;
-    QString reason_;
-};
-
 PdfSheetSink::PdfSheetSink(const QString& fileName, int dpi, SheetPainter painter)
-    : file_(std::make_unique<CheckedFile>(fileName)), writer_(std::make_unique<QPdfWriter>(file_.get())),
-      painter_(std::move(painter)), dpi_(dpi)
+    : fileName_(fileName), painter_(std::move(painter)), dpi_(dpi)
 {
-    writer_->setResolution(dpi_);
-    writer_->setCreator(QStringLiteral("Tessaly"));
 }
 
-PdfSheetSink::~PdfSheetSink()
-{
-    // Runs while an error (out of memory, a full disk) unwinds: ending the page may fail again.
-    try {
-        if (canvas_ && canvas_->isActive())
-            canvas_->end();
-    } catch (...) {
-        // The painter stays active and would end again, and throw again, as it is destroyed: it is
-        // let go with its writer instead. The file is a failed run's, left to the caller to remove.
-        (void)canvas_.release();
-        (void)writer_.release();
-    }
-}
+PdfSheetSink::~PdfSheetSink() = default;
 
 void PdfSheetSink::PrintSheet(document::TdtpDocument& document, QSizeF sheetMm)
 {
-    writer_->setPageLayout(SheetPageLayout(sheetMm));
-    if (!canvas_) {
-        // Unbuffered: each write reaches the file at once, and its failure is seen.
-        if (!file_->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-            throw std::runtime_error("The PDF file cannot be written: " + file_->errorString().toStdString());
-        canvas_ = std::make_unique<QPainter>();
-        if (!canvas_->begin(writer_.get()))
-            throw std::runtime_error("The PDF file cannot be written");
-    } else if (!writer_->newPage()) {
+    if (!document_)
+        document_ = std::make_unique<PdfDocument>(fileName_, dpi_, QStringLiteral("Tessaly"));
+    document_->StartPage(sheetMm);
+    auto canvas = std::make_unique<QPainter>();
+    if (!canvas->begin(document_.get()))
         throw std::runtime_error("The PDF file cannot take another page");
-    }
     const double dpm = dpi_ / 25.4;
-    DrawSheet(document, *canvas_, SheetRectPx(sheetMm, dpm), float(dpm), painter_);
+    try {
+        DrawSheet(document, *canvas, SheetRectPx(sheetMm, dpm), float(dpm), painter_);
+    } catch (...) {
+        // Ending the painter while an error (out of memory) unwinds may fail again; a painter that
+        // could not end would try once more, and throw again, as it is destroyed: it is let go.
+        try {
+            canvas->end();
+        } catch (...) {
+            (void)canvas.release();
+        }
+        throw;
+    }
+    if (!canvas->end())
+        throw std::runtime_error(document_->Failure());   // as the painter ended the page
     ++pages_;
-    if (file_->Failed())
-        throw std::runtime_error("The PDF file could not be written: " + file_->Reason().toStdString());
 }
 
 void PdfSheetSink::Finish()
 {
-    if (canvas_ && canvas_->isActive() && !canvas_->end())
-        throw std::runtime_error("The PDF file could not be finished");
-    if (file_->isOpen() && !file_->Complete())
-        throw std::runtime_error("The PDF file could not be written: " + file_->Reason().toStdString());
+    if (document_)
+        document_->Finish();
 }
 
 ImageSheetSink::ImageSheetSink(float dpm, Deliver deliver, SheetPainter painter)

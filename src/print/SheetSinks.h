@@ -5,7 +5,6 @@
 #include "document/core/Document.h"
 
 #include <QImage>
-#include <QPdfWriter>
 #include <QSizeF>
 #include <QString>
 
@@ -49,14 +48,15 @@ private:
     SheetPainter painter_;
 };
 
-class CheckedFile;
+class PdfDocument;
 
-// One PDF file, a page per sheet, each page the size of its sheet. Every write to the file is
-// checked: a full disk fails the run instead of leaving a cut file that looks complete.
+// One PDF file, a page per sheet, each page the size of its sheet; the file is made with the first
+// sheet. Every write to the file is checked: a full disk fails the run instead of leaving a cut
+// file that looks complete.
 class PdfSheetSink final : public SheetSink {
 public:
     explicit PdfSheetSink(const QString& fileName, int dpi = 300, SheetPainter painter = {});
-    // Ends the file when Finish was not called, ignoring every error.
+    // A file that was not finished is left as it is, for the caller to remove.
     ~PdfSheetSink() override;
     void PrintSheet(document::TdtpDocument& document, QSizeF sheetMm) override;
     // Ends and closes the file. Throws when any part of it could not be written.
@@ -64,9 +64,8 @@ public:
     int PageCount() const { return pages_; }
 
 private:
-    std::unique_ptr<CheckedFile> file_;
-    std::unique_ptr<QPdfWriter> writer_;
-    std::unique_ptr<QPainter> canvas_;
+    QString fileName_;
+    std::unique_ptr<PdfDocument> document_;
     SheetPainter painter_;
     int dpi_;
     int pages_ = 0;

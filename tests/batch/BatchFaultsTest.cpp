@@ -210,10 +210,14 @@ TEST_F(BatchFaults, OutOfMemoryFailsTheRunWithStatus7)
     while (startable < 1024 && runWithin(startable).status == kNotStarted)
         startable += 4;
     ASSERT_LT(startable, 1024);
+    // The window between starting and finishing is narrow, as a run's memory stays flat: the limit
+    // grows a megabyte at a time until a run gets through.
     int outOfMemory = 0;
-    for (const qint64 extra : {8, 16, 24}) {
+    for (qint64 extra = 1; extra <= 32; ++extra) {
         const Outcome r = runWithin(startable + extra);
         EXPECT_TRUE(r.status == 0 || r.status == 7) << startable + extra << " MB: " << r.errors.toStdString();
+        if (r.status == 0)
+            break;
         if (r.status == 7) {
             ++outOfMemory;
             EXPECT_TRUE(r.errors.contains("bad_alloc")) << r.errors.toStdString();

@@ -263,9 +263,22 @@ TEST(PrintResolution, PrinterQueueAtEveryResolutionPrintsThePreviewSizesInColour
     }
 }
 
+// Whether the pixel at (x, y) of `image` lies on an edge: its neighbourhood holds a pixel of another colour.
+bool OnEdge(const QImage& image, int x, int y)
+{
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (image.rect().contains(x + dx, y + dy) && image.pixel(x + dx, y + dy) != image.pixel(x, y))
+                return true;
+    return false;
+}
+
 // The pixels of the label's PDF sheet printed at 300 DPI and rasterised at 300 DPI against those
-// stored when symbols were still drawn one rectangle and one colour change per bar and space:
-// drawing every symbol as a background and one fill of its bars must not move a pixel. With
+// stored when symbols were still drawn one rectangle and one colour change per bar and space, and
+// the file was written by Qt's PDF engine: drawing every symbol as a background and one fill of its
+// bars, and writing the file ourselves, must not move a bar, a module or a glyph. The one leeway:
+// a few isolated pixels on the curved edges of the big text's glyphs, as the embedded font carries
+// the font's own quadratic curves where Qt's engine carried its re-approximation of them. With
 // TESSALY_WRITE_PIXEL_REFERENCE set, the stored picture is written anew instead.
 TEST(PrintResolution, PdfSheetKeepsTheStoredPixels)
 {
@@ -287,16 +300,19 @@ TEST(PrintResolution, PdfSheetKeepsTheStoredPixels)
     }
     const QImage stored = QImage(reference).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(page.size(), stored.size());
-    int differing = 0;
+    int differing = 0, offEdges = 0;
     QRect where;
     for (int y = 0; y < page.height(); ++y)
         for (int x = 0; x < page.width(); ++x)
             if (page.pixel(x, y) != stored.pixel(x, y)) {
                 ++differing;
+                offEdges += OnEdge(stored, x, y) ? 0 : 1;
                 where |= QRect(x, y, 1, 1);
             }
-    EXPECT_EQ(differing, 0) << "pixels differ within x " << where.left() << ".." << where.right() << ", y "
-                            << where.top() << ".." << where.bottom();
+    // A bar or a glyph moved by one pixel changes a whole edge: hundreds of pixels.
+    EXPECT_LE(differing, 100) << "pixels differ within x " << where.left() << ".." << where.right() << ", y "
+                              << where.top() << ".." << where.bottom();
+    EXPECT_EQ(offEdges, 0);
 }
 
 } // namespace
