@@ -11,7 +11,7 @@ namespace tessaly::document {
 namespace {
 
 // Pieces an edge is cut into at most, so that a huge scale cannot exhaust memory.
-constexpr double kMaxPiecesPerEdge = 4096;
+constexpr double kMaxPiecesPerEdge = 256;
 
 // The outer-contour order of a rectangle (x0, y0)–(x1, y1) for the font's orientation.
 void AddBar(TFixedPolygon& polygon, double x0, double y0, double x1, double y1, int orientation,
