@@ -39,11 +39,15 @@ void TdtpProjectiveText::SetCorners(const std::array<QPointF, 4>& corners)
 {
     if (corners == FPoints)
         return;
+    // The corners and the re-fitted box are one undo step.
+    TdtpDocument* document = Document();
+    if (document) document->BeginUndo();
     TdtpPointLists old{TdtpPointList(FPoints.begin(), FPoints.end())};
     RecordChange(ckProperty, QStringLiteral("Corners"), PointListsText(old));
     FPoints = corners;
     FitToPoints();
     TextChanged();
+    if (document) document->EndUndo();
 }
 
 float TdtpProjectiveText::GetFontHeight() const

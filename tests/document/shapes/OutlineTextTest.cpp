@@ -108,13 +108,11 @@ TEST(CurvedText, CharacterPivotsLieOnTheCircleOfTheCurveAngle)
     const double k = 10.0 / 1000, pivotHeight = std::round(ToFixed(straight.MeasuredHeight()) * 0.7) / 65536;
     std::vector<QPointF> pivots;
     for (size_t i = 0; i < text->Placements().size(); ++i) {
-        const TdtpGlyphPlacement& p = text->Placements()[i];
         const TdtpGlyphPlacement& q = straight.Placements()[i];
         ASSERT_TRUE(text->GlyphTransforms()[i].has_value());
         const double e = FromFixed(RoundFixed((double(q.Left) + q.Right) / 2));
         const QPointF local((e - FromFixed(q.PenX)) / k, (pivotHeight - FromFixed(q.PenY)) / k);
         pivots.push_back(text->GlyphTransforms()[i]->map(local));
-        (void)p;
     }
     const QPointF centre = Centre(pivots.front(), pivots[pivots.size() / 2], pivots.back());
     for (const QPointF& pivot : pivots)
@@ -138,6 +136,10 @@ TEST(CurvedText, ZeroAngleDrawsLikeAStraightOutlineAndNegativeAnglesBowDownward)
             ASSERT_LT(std::hypot(d.x(), d.y()), 1e-3);
         }
     text->SetCurveAngle(-60);
+    ASSERT_TRUE(document.Undo());
+    EXPECT_FLOAT_EQ(text->CurveAngle(), 0);
+    ASSERT_TRUE(document.Redo());
+    EXPECT_FLOAT_EQ(text->CurveAngle(), -60);
     const auto& glyphs = text->GlyphTransforms();
     const double first = glyphs.front()->map(QPointF(0, 0)).y(), middle = glyphs[2]->map(QPointF(0, 0)).y();
     EXPECT_GT(middle, first);  // the middle sags below the ends
@@ -211,6 +213,13 @@ TEST(ProjectiveText, TextFillsItsFourCornersAndACornerDragRefitsTheShape)
     EXPECT_FLOAT_EQ(text->DocHeight(), 40);
     EXPECT_FLOAT_EQ(text->DocLeft(), oldLeft);
     EXPECT_FLOAT_EQ(text->GetFontHeight(), 35);
+
+    // One undo puts the corners and the box back.
+    ASSERT_TRUE(document.Undo());
+    EXPECT_EQ(text->Corners()[3], QPointF(40, 30));
+    EXPECT_FLOAT_EQ(text->DocWidth(), 40);
+    EXPECT_FLOAT_EQ(text->DocHeight(), 30);
+    EXPECT_FLOAT_EQ(text->GetFontHeight(), 30);
 }
 
 TEST(PolygonMemo, LinesBreakAtLineBreaksWordsWrapInsideTheBoxAndInkStaysInside)
