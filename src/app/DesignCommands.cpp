@@ -9,6 +9,7 @@
 #include "labelshapes/CurvedTextShape.h"
 #include "labelshapes/DatamatrixShape.h"
 #include "labelshapes/ExtendedTextShape.h"
+#include "labelshapes/PictureShape.h"
 #include "view/ViewEditing.h"
 
 #include <QApplication>
@@ -46,7 +47,7 @@ DesignCommands::DesignCommands(DesignTab& tab, std::function<QString(int)> text)
         textTool,
         AddTool("SpLigne", QStringLiteral("\u2571"), &DesignCommands::InsertLine),
         AddTool("SpCadre", QStringLiteral("\u25AD"), &DesignCommands::InsertFrame),
-        AddTool("Spimageetendu", QStringLiteral("\u25A3"), &DesignCommands::InsertPicture),
+        PictureTool(),
         AddTool("spcodebarre", QStringLiteral("\u2016\u2016"), &DesignCommands::InsertBarcode),
         AddTool("spdatamatrix", QStringLiteral("\u2637"), &DesignCommands::InsertDatamatrix),
         AddTool("sppremierplan", QString(), nullptr),
@@ -74,6 +75,20 @@ QToolButton* DesignCommands::AddTool(const char* name, const QString& symbol, vo
     if (command)
         connect(button, &QToolButton::clicked, this, command);
     return button;
+}
+
+// The picture tool inserts a picture of the label (a fixed file or a record field, chosen on its
+// page); its menu also inserts a picture file as it is.
+QToolButton* DesignCommands::PictureTool()
+{
+    QToolButton* tool = AddTool("Spimageetendu", QStringLiteral("\u25A3"), &DesignCommands::InsertExtendedPicture);
+    auto* kinds = new QMenu(tool);
+    kinds->setObjectName(QStringLiteral("PopupImage"));
+    QAction* file = kinds->addAction(FText ? FText(kSelectPictureText) : QString(), this, &DesignCommands::InsertPicture);
+    file->setObjectName(QStringLiteral("mmenuimagefichier"));
+    tool->setMenu(kinds);
+    tool->setPopupMode(QToolButton::MenuButtonPopup);
+    return tool;
 }
 
 void DesignCommands::BuildPopupMenu()
@@ -228,6 +243,16 @@ void DesignCommands::InsertPicture()
             warn(FText ? FText(kSelectPictureText) : QString(), QString::fromUtf8(error.what()));
         return;
     }
+    Insert(std::move(shape), true);
+}
+
+void DesignCommands::InsertExtendedPicture()
+{
+    if (!FEnabled)
+        return;
+    auto shape = std::make_unique<labelshapes::TdtpBitmapShapeetendu>();
+    shape->SetPictureKind(labelshapes::TdtpBitmapShapeetendu::FixedFile);
+    shape->ShowPlaceholder(false);
     Insert(std::move(shape), true);
 }
 

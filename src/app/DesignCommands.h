@@ -1,5 +1,5 @@
-// The commands of the design tab: the insertion tools (text with its kinds, line, frame, picture,
-// barcode, DataMatrix), the z-order buttons and the document's pop-up menu (z-order, delete, zoom).
+// The commands of the design tab: the insertion tools (text with its kinds, line, frame, picture
+// with its picture-file item, barcode, DataMatrix), the z-order buttons and the document's pop-up menu (z-order, delete, zoom).
 // New shapes go to the document's interactive insertion; the design lock disables every tool.
 #pragma once
 
@@ -43,11 +43,13 @@ public:
     void InsertBarcode();
     void InsertDatamatrix();
     void InsertPicture();
+    void InsertExtendedPicture();
     QMenu* PopupMenu() const { return FPopup; }
     void ShowPopupMenu(const QPoint& globalPosition);  // refreshes the z-order items first
 
 private:
     QToolButton* AddTool(const char* name, const QString& symbol, void (DesignCommands::*command)());
+    QToolButton* PictureTool();
     void BuildPopupMenu();
     void Insert(std::unique_ptr<document::TdtpShape> shape, bool byDrag);
 

@@ -5,6 +5,8 @@
 #include "app/DatamatrixPage.h"
 #include "app/OutlinePages.h"
 #include "app/OutlineTextPages.h"
+#include "app/PicturePage.h"
+#include "labelshapes/PictureShape.h"
 #include "app/TextPage.h"
 #include "document/core/Document.h"
 #include "document/shapes/LineShape.h"
@@ -100,6 +102,7 @@ void ElementPanel::BuildPages()
     const auto factor = [this] { return Factor(); };
     FLine = new LinePage(text, factor, [this] { ApplyElementPanel(kLineKind); }, FPages);
     FFrame = new FramePage(text, factor, [this] { ApplyElementPanel(kFrameKind); }, FPages);
+    FPicture = new PicturePage(text, [this] { ApplyElementPanel(kPictureKind); }, FPages);
     FPages->addTab(FLine, QString());
     FPages->addTab(FFrame, QString());
     FPages->addTab(FText, QString());
@@ -107,6 +110,7 @@ void ElementPanel::BuildPages()
     FPages->addTab(FDatamatrix, QString());
     FPages->addTab(FCurved, QString());
     FPages->addTab(FMemo, QString());
+    FPages->addTab(FPicture, QString());
     const auto modified = [this] { if (FServices.modified) FServices.modified(); };
     FText->OnShapeApplied = modified;
     FCurved->OnShapeApplied = modified;
@@ -198,6 +202,9 @@ void ElementPanel::ShowPageFor(document::TdtpShape& shape)
     } else if (name == QLatin1String("TdtpRectangleShape")) {
         FFrame->LoadFromShape(static_cast<document::TdtpRectangleShape&>(shape));
         page = FFrame;
+    } else if (name == QLatin1String("TdtpBitmapShapeetendu")) {
+        FPicture->LoadFromShape(static_cast<labelshapes::TdtpBitmapShapeetendu&>(shape));
+        page = FPicture;
     } else if (name == QLatin1String("TdtpBitmapShape")) {
         FPages->hide();
         return;
@@ -240,6 +247,8 @@ void ElementPanel::ApplyElementPanel(int kind)
         FFrame->ApplyToShape(static_cast<document::TdtpRectangleShape&>(*shape));
     else if (kind == kBarcodeKind && name == QLatin1String("TdtpBarCodeShape"))
         FBarcode->ApplyToShape(static_cast<labelshapes::TdtpBarCodeShape&>(*shape));
+    else if (kind == kPictureKind && name == QLatin1String("TdtpBitmapShapeetendu"))
+        FPicture->ApplyToShape(static_cast<labelshapes::TdtpBitmapShapeetendu&>(*shape));
     else if (kind == kDatamatrixKind && name == QLatin1String("TdtpBDatamatrixShape"))
         FDatamatrix->ApplyToShape(static_cast<labelshapes::TdtpBDatamatrixShape&>(*shape));
     shape->InvalidateCache();

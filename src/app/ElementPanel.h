@@ -33,6 +33,7 @@ class MemoPage;
 class DatamatrixPage;
 class FramePage;
 class LinePage;
+class PicturePage;
 class TextPage;
 
 // Apply kinds: 0 the common block, then one per page.
@@ -65,6 +66,7 @@ public:
     DatamatrixPage* datamatrixPage() const { return FDatamatrix; }
     CurvedTextPage* curvedTextPage() const { return FCurved; }
     MemoPage* memoPage() const { return FMemo; }
+    PicturePage* picturePage() const { return FPicture; }
 
 private:
     enum Length { X, Y, Width, Height };
@@ -93,6 +95,7 @@ private:
     MemoPage* FMemo = nullptr;
     LinePage* FLine = nullptr;
     FramePage* FFrame = nullptr;
+    PicturePage* FPicture = nullptr;
 };
 
 }  // namespace tessaly::app

@@ -157,20 +157,24 @@ constexpr int kUnknownContentText = 287;
 constexpr int kPdfFileText = 288;
 constexpr int kNoPrinterText = 289;
 constexpr std::size_t kListedFailures = 20;
+constexpr int kPictureFailuresText = 339;
 
 // The labels that went out without a symbol, the first kListedFailures of them one a line, then
 // how many more.
 QString PaintFailureMessage(const std::vector<print::LabelFailure>& failures, const std::function<QString(int)>& text)
 {
-    QString message = text(kFailuresText);
+    const bool onlyPictures = std::all_of(failures.begin(), failures.end(),
+                                          [](const print::LabelFailure& f) { return f.messageText != 0; });
+    QString message = text(onlyPictures ? kPictureFailuresText : kFailuresText);
     const std::size_t listed = std::min(failures.size(), kListedFailures);
     for (std::size_t i = 0; i < listed; ++i) {
         const print::LabelFailure& f = failures[i];
+        const QString what = f.messageText ? text(f.messageText).arg(f.subject) : f.message;
         message += QLatin1Char('\n') + text(kFailureLineText)
                                            .arg(f.sheet)
                                            .arg(f.cell)
                                            .arg(f.record)
-                                           .arg(f.shape, f.message);
+                                           .arg(f.shape, what);
     }
     if (failures.size() > listed)
         message += QLatin1Char('\n') + text(kMoreFailuresText).arg(failures.size() - listed);

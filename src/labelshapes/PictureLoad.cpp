@@ -105,9 +105,10 @@ void TdtpBitmapShapeetendu::LoadPicture(bool reduce, bool keepProportions)
         return;
     const QString path = PicturePath(FPictureFolder, FPictureFile);
     FLastLoadProblem.clear();
+    FLastLoadPath = path;
     if (FPictureFile.trimmed().isEmpty() || !QFileInfo(path).isFile()) {
         if (!FPictureFile.trimmed().isEmpty())
-            FLastLoadProblem = QStringLiteral("missing: ") + path;
+            FLastLoadProblem = QLatin1String(kMissing);
         ShowPlaceholder(FBlankOnError);
         return;
     }
@@ -126,7 +127,7 @@ void TdtpBitmapShapeetendu::LoadPicture(bool reduce, bool keepProportions)
         FEmptyPicture = false;
     } catch (const std::exception&) {
         loaded = false;
-        FLastLoadProblem = QStringLiteral("damaged: ") + path;
+        FLastLoadProblem = QLatin1String(kDamaged);
         ShowPlaceholder(FBlankOnError);
     }
     if (const QImage* picture = loaded ? Resource().GetBitmap() : nullptr) {

@@ -43,6 +43,14 @@ void TdtpBitmapShapeetendu::LoadFromXml(const pugi::xml_node& node)
     FEmptyPicture = ReadBool(node, "PTopimagevide", false);
 }
 
+void TdtpBitmapShapeetendu::ApplyDragGeometry()
+{
+    const float width = DocWidth(), height = DocHeight();
+    TdtpBitmapShape::ApplyDragGeometry();
+    if (DocWidth() != width || DocHeight() != height)
+        FKeepProportions = false;
+}
+
 values::ShapeValueInfo TdtpBitmapShapeetendu::ValueInfo() const
 {
     return {values::ShapeKind::ExtendedPicture, FPictureType, QString()};

@@ -61,11 +61,17 @@ public:
     // A fixed picture redrawn from its resource at the render resolution (the screen's when 0).
     void RenderAgain(bool keepProportions);
 
-    // Why the last load showed the placeholder: empty, "missing" or "damaged" with the path.
+    // Why the last load showed the placeholder (empty: it did not, or no file was named), and the
+    // path it tried.
+    static constexpr const char* kMissing = "missing";
+    static constexpr const char* kDamaged = "damaged";
     const QString& LastLoadProblem() const { return FLastLoadProblem; }
+    const QString& LastLoadPath() const { return FLastLoadPath; }
 
     // The shape keeps its size when new picture data arrive.
     void ResourceLoaded() override {}
+    // Resizing by hand clears keep proportions: the user chose the shape's own proportions.
+    void ApplyDragGeometry() override;
     void SaveToXml(pugi::xml_node& node) const override;
     void LoadFromXml(const pugi::xml_node& node) override;
 
@@ -93,6 +99,7 @@ private:
     float FRenderDpm = 0;
     bool FEmptyPicture = false;
     QString FLastLoadProblem;
+    QString FLastLoadPath;
 };
 
 // Gives every fixed picture on the label copy the render resolution and re-renders it.

@@ -384,9 +384,9 @@ constexpr std::array<BuiltInText, kBuiltInTextCount> kTexts = {{
     {"", ""},
     {"", ""},
     // 337..356: pictures, backgrounds and pictures chosen by a record field (rows left empty are unused)
-    {"", ""},
-    {"", ""},
-    {"", ""},
+    {"Image introuvable : %1", "Picture not found: %1"},
+    {"Image illisible : %1", "Picture cannot be read: %1"},
+    {"Ces étiquettes ont été imprimées avec un cadre vide à la place de leur image.", "These labels were printed with an empty frame in place of their picture."},
     {"", ""},
     {"", ""},
     {"", ""},

@@ -9,6 +9,13 @@
 
 namespace tessaly::print {
 
+namespace {
+
+constexpr int kPictureNotFoundText = 337;     // "Image introuvable : %1"
+constexpr int kPictureUnreadableText = 338;   // "Image illisible : %1"
+
+} // namespace
+
 void PrepareBarcodeQuality(document::TdtpShape& labelCopy, bool normal)
 {
     labelshapes::SetPageOutputMode(labelCopy, normal ? labelshapes::TBarcodeQuality::Normale
@@ -24,9 +31,13 @@ std::vector<ShapePaintFailure> PaintFailures(const document::TdtpShape& labelCop
             failures.push_back({shape.Name().isEmpty() ? shape.ClassName() : shape.Name(), code->LastPaintError()});
         // A picture the record names that was missing or could not be read: printed as an empty frame.
         const auto* picture = dynamic_cast<const labelshapes::TdtpBitmapShapeetendu*>(&shape);
-        if (picture && !picture->LastLoadProblem().isEmpty())
+        if (picture && !picture->LastLoadProblem().isEmpty()) {
+            const bool missing = picture->LastLoadProblem() == labelshapes::TdtpBitmapShapeetendu::kMissing;
             failures.push_back({shape.Name().isEmpty() ? shape.ClassName() : shape.Name(),
-                                QStringLiteral("picture ") + picture->LastLoadProblem()});
+                                (missing ? QStringLiteral("picture not found: ") : QStringLiteral("picture cannot be read: "))
+                                    + picture->LastLoadPath(),
+                                missing ? kPictureNotFoundText : kPictureUnreadableText, picture->LastLoadPath()});
+        }
         return true;
     });
     return failures;

@@ -59,7 +59,8 @@ public:
             for (ShapePaintFailure& failure : setup_.hooks.paintFailures(*placed.copy))
                 result_.failures.push_back({sheetNumber, placed.slot.cell, placed.slot.run.label,
                                             placed.slot.run.record, std::move(failure.shape),
-                                            std::move(failure.message)});
+                                            std::move(failure.message), failure.messageText,
+                                            std::move(failure.subject)});
     }
 
     bool BeginRecord(int) override { return Report(); }

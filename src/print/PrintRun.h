@@ -43,6 +43,8 @@ struct LabelFailure {
     std::int32_t record = 0;    // the record number (1 outside database mode)
     QString shape;              // the shape's name, or its class
     QString message;            // the engine's message
+    int messageText = 0;        // interface text the window shows instead (0: none), %1 being `subject`
+    QString subject;
 };
 
 struct RunResult {

@@ -24,6 +24,8 @@ namespace tessaly::print {
 struct ShapePaintFailure {
     QString shape;     // the shape's name, or its class when it has none
     QString message;
+    int messageText = 0;   // interface text shown instead of `message` (0: none), %1 being `subject`
+    QString subject;
 };
 
 struct PrintHooks {

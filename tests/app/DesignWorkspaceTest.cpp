@@ -6,6 +6,7 @@
 #include "app/DesignTab.h"
 #include "app/DesignWorkspace.h"
 #include "app/ElementPanel.h"
+#include "app/PicturePage.h"
 #include "app/MainWindow.h"
 #include "app/SheetFields.h"
 #include "app/TempFolder.h"
@@ -16,20 +17,25 @@
 #include "labelshapes/BarcodeShape.h"
 #include "labelshapes/DatamatrixShape.h"
 #include "labelshapes/ExtendedTextShape.h"
+#include "labelshapes/PictureShape.h"
 #include "view/ViewEditing.h"
 #include "datamatrix/SymbolTable.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace tessaly::app {
 namespace {
@@ -250,7 +256,7 @@ TEST_F(DesignWorkspaceTest, PictureToolInsertsThePictureChosenAndRefusesADamaged
     DesignCommands* commands = window.design()->commands();
     commands->choosePicture = [path] { return path; };
     const int before = Doc().ShapeCount();
-    Tool("Spimageetendu");
+    Find<QAction>("mmenuimagefichier")->trigger();
     Drag(Px(10, 10), Px(50, 30));
     ASSERT_EQ(Doc().ShapeCount(), before + 1);
     auto* picture = dynamic_cast<document::TdtpBitmapShape*>(Last());
@@ -260,10 +266,47 @@ TEST_F(DesignWorkspaceTest, PictureToolInsertsThePictureChosenAndRefusesADamaged
 
     folder.write(QStringLiteral("broken.jpg"), QByteArray("\xFF\xD8 not a picture"));
     commands->choosePicture = [this] { return folder.file(QStringLiteral("broken.jpg")); };
-    Tool("Spimageetendu");
+    Find<QAction>("mmenuimagefichier")->trigger();
     EXPECT_EQ(Doc().ShapeCount(), before + 1);
     EXPECT_EQ(view->EditingInteraction().Editing().Mode(), document::TdtpInteractionMode::imIdle);
     EXPECT_EQ(warnings.size(), 1);
+}
+
+TEST_F(DesignWorkspaceTest, PictureToolInsertsAPlaceholderThatItsPageFillsFromAFileOrAField)
+{
+    QImage photo(200, 100, QImage::Format_RGB32);
+    photo.fill(QColor(20, 40, 200));
+    const QString path = folder.file(QStringLiteral("wide.bmp"));
+    ASSERT_TRUE(photo.save(path, "BMP"));
+    Tool("Spimageetendu");
+    Drag(Px(10, 10), Px(50, 50));
+    auto* picture = dynamic_cast<labelshapes::TdtpBitmapShapeetendu*>(Last());
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->EmptyPicture());
+    EXPECT_EQ(picture->PictureKind(), labelshapes::TdtpBitmapShapeetendu::FixedFile);
+    EXPECT_EQ(CurrentPage(), QStringLiteral("tabimageetendu"));
+
+    PicturePage* page = Find<PicturePage>("tabimageetendu");
+    page->choosePicture = [path] { return path; };
+    QTest::mouseClick(Find<QPushButton>("btcheminimage"), Qt::LeftButton);
+    EXPECT_FALSE(picture->EmptyPicture());
+    EXPECT_EQ(picture->PictureFile(), path);
+    ASSERT_TRUE(picture->Resource().GetBitmap());
+    EXPECT_EQ(picture->Resource().GetBitmap()->size(), QSize(200, 100));
+    const float width = std::round(picture->DocWidth());
+    Find<QCheckBox>("chkproportionimage")->click();   // the shape takes the picture's 2:1
+    EXPECT_TRUE(picture->KeepProportions());
+    EXPECT_FLOAT_EQ(picture->DocWidth(), width);
+    EXPECT_FLOAT_EQ(picture->DocHeight(), std::nearbyint(width / 2));
+
+    Find<QTabWidget>("pcimagetype")->setCurrentIndex(1);
+    Find<QComboBox>("combchampimage")->setCurrentIndex(3);
+    Leave("eddossierimage", QStringLiteral("/photos"));
+    EXPECT_EQ(picture->PictureKind(), labelshapes::TdtpBitmapShapeetendu::RecordField);
+    EXPECT_EQ(picture->FieldNumber(), 4);
+    EXPECT_EQ(picture->PictureFolder(), QStringLiteral("/photos"));
+    EXPECT_TRUE(picture->PictureFile().isEmpty());
+    EXPECT_TRUE(picture->EmptyPicture());
 }
 
 }  // namespace

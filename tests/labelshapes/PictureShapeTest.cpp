@@ -120,7 +120,8 @@ TEST_F(PictureShapeTest, MissingAndDamagedFilesShowThePlaceholder)
         EXPECT_FALSE(shape->LastLoadProblem().isEmpty());
         EXPECT_FLOAT_EQ(shape->DocWidth(), 40);   // the shape keeps its size
     }
-    EXPECT_TRUE(shape->LastLoadProblem().startsWith("damaged"));
+    EXPECT_EQ(shape->LastLoadProblem(), TdtpBitmapShapeetendu::kDamaged);
+    EXPECT_EQ(shape->LastLoadPath(), dir.filePath("damaged.jpg"));
 }
 
 TEST_F(PictureShapeTest, RecordFieldNamesTheFileInTheFolder)

@@ -20,6 +20,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ReadLegacyCompressedImage(image); // older documents' compressed image element
     } catch (const ERasterError&) {
     }
+    {
+        // The element reader of pictures and backgrounds, which picks either form.
+        TdtpBitmapResource either;
+        try {
+            LoadResourceElement(either, image);
+            either.GetBitmap();
+        } catch (const EResourceError&) {
+        } catch (const StorageError&) {
+        } catch (const ERasterError&) {
+        }
+    }
     TdtpStorage archive;
     archive.WriteStream("TMP0000001.jpg", QByteArray("\xff\xd8\xff", 3));
     TdtpBitmapResource resource;

@@ -1,5 +1,6 @@
 #include "document/raster/RasterRegistry.h"
 
+#include "document/raster/HckGraphic.h"
 #include "document/raster/HckImage.h"
 #include "document/raster/RasterFormats.h"
 
@@ -19,6 +20,7 @@ TdtpRasterFormat Entry(const char* className, const char* description, const cha
 
 std::vector<TdtpRasterFormat>& Registry()
 {
+    RegisterHckGraphic(); // the platform's picture objects read ".hck" as soon as the formats exist
     static std::vector<TdtpRasterFormat> formats{
         Entry<TdtpBmpFormat>("TdtpBmpFormat", "Windows Bitmap", ".bmp;.dib;", 15),
         Entry<TdtpJpgFormat>("TdtpJpgFormat", "JPEG images", ".jpg;.jp;.jpeg;", 3615),

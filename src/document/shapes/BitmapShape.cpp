@@ -1,4 +1,5 @@
 #include "document/shapes/BitmapShape.h"
+#include "document/shapes/SnapBitmap.h"
 
 #include "document/core/Document.h"
 #include "document/core/ShapeRegistry.h"
@@ -130,6 +131,7 @@ void TdtpBitmapShape::ResourceChanged()
 void RegisterBitmapShapeClasses()
 {
     RegisterShapeClass(QStringLiteral("TdtpBitmapShape"), &MakeShape<TdtpBitmapShape>);
+    RegisterShapeClass(QStringLiteral("TdtpSnapBitmap"), &MakeShape<TdtpSnapBitmap>);
 }
 
 } // namespace tessaly::document

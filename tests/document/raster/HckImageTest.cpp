@@ -1,8 +1,12 @@
 // ".hck" files: bitmaps round-trip bit for bit, the reduction to the requested size, the plane
 // depths of files written elsewhere, pages, and every damaged file reported with its message.
+#include "document/raster/HckGraphic.h"
 #include "document/raster/HckImage.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +186,40 @@ TEST(HckImage, DamagedFilesAreReportedNeverCrash)
     QImage image;
     EXPECT_THROW(THckImage().LoadFromStream(nullptr, image, 0, QSize()), ERasterError);
     EXPECT_THROW(THckImage().SaveToStream(nullptr, image), ERasterError);
+}
+
+} // namespace
+} // namespace tessaly::document
+
+namespace tessaly::document {
+namespace {
+
+TEST(HckGraphic, PlatformPictureObjectsReadHckFiles)
+{
+    RegisterHckGraphic();
+    EXPECT_TRUE(QImageReader::supportedImageFormats().contains("hck"));
+    QImage bitmap(5, 3, QImage::Format_ARGB32);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            bitmap.setPixel(x, y, qRgba(x * 50, y * 80, 7, 255 - x));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("picture.hck");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        THckImage().SaveToStream(&file, bitmap);
+    }
+    const QImage read(path);
+    ASSERT_FALSE(read.isNull());
+    EXPECT_EQ(read.convertToFormat(QImage::Format_ARGB32), bitmap);
+    QImageReader byContent(path, QByteArray());
+    EXPECT_EQ(byContent.format(), "hck");
+
+    QFile damaged(dir.filePath("damaged.hck"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray("HCK\0", 4) + QByteArray(40, '\x7f'));
+    damaged.close();
+    EXPECT_TRUE(QImage(damaged.fileName()).isNull());
 }
 
 } // namespace

@@ -6,12 +6,15 @@
 #include "document/raster/RasterRegistry.h"
 #include "document/shapes/BitmapShape.h"
 #include "document/shapes/DocumentPainter.h"
+#include "document/shapes/SnapBitmap.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace tessaly::document {
 namespace {
@@ -107,6 +110,29 @@ TEST(BitmapShape, VectorFormLandsWhereTheBitmapRenderingPutsIt)
     EXPECT_NEAR(boxes[1].top(), boxes[0].top(), 1);
     EXPECT_NEAR(boxes[1].right(), boxes[0].right(), 1);
     EXPECT_NEAR(boxes[1].bottom(), boxes[0].bottom(), 1);
+}
+
+
+TEST(SnapBitmap, PictureTakesTheFramesAreaAroundItsCentreAndHidesThePlaceholder)
+{
+    TdtpSnapBitmap snap;
+    ASSERT_EQ(snap.ChildCount(), 2);
+    EXPECT_FLOAT_EQ(snap.DocWidth(), 120);
+    EXPECT_FLOAT_EQ(snap.DocHeight(), 80);
+    snap.SetBounds(10, 20, 120, 80);
+    QImage picture(400, 400, QImage::Format_ARGB32);
+    picture.fill(qRgb(10, 200, 10));
+    snap.Resource().SetBitmapWithExtension(picture, QStringLiteral(".hck"));
+    const float side = float(std::sqrt(120.0 * 80.0));   // about 97.98 mm
+    EXPECT_NEAR(snap.DocWidth(), side, 0.01);
+    EXPECT_NEAR(snap.DocHeight(), side, 0.01);
+    EXPECT_NEAR(snap.DocLeft() + snap.DocWidth() / 2, 70, 0.01);
+    EXPECT_NEAR(snap.DocTop() + snap.DocHeight() / 2, 60, 0.01);
+    EXPECT_FALSE(snap.GetChild(0)->Visible());
+    EXPECT_FALSE(snap.GetChild(1)->Visible());
+    snap.Resource().SetBitmap(nullptr);
+    snap.ResourceLoaded();
+    EXPECT_TRUE(snap.GetChild(1)->Visible());
 }
 
 } // namespace
