@@ -52,6 +52,20 @@ TdtpBitmapResource::~TdtpBitmapResource()
     TdtpResourceThread::Instance().Unregister(this);
 }
 
+bool TdtpBitmapResource::ReleaseClean()
+{
+    QMutexLocker locker(&ResourceLock());
+    if (accessCount_ > 0 || bitmapIsMaster_)
+        return false;
+    bitmap_.reset(); // decoded again from the bytes on demand
+    const bool reReadable = storage_ == TdtpResourceStorage::External || storage_ == TdtpResourceStorage::Archive;
+    if (reReadable && !dataModified_) {
+        data_.clear();
+        dataLoaded_ = false;
+    }
+    return true;
+}
+
 void TdtpBitmapResource::Lock()
 {
     ResourceLock().lock();

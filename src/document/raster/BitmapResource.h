@@ -83,6 +83,10 @@ public:
     void RenameArchiveStream(const QString& from, const QString& to);
     // Drops the decoded bitmap (and re-readable bytes) unless the resource is locked.
     void Release();
+    // Release for the background thread: only what needs no encoding and no writing (a bitmap
+    // newer than its bytes stays, and so do bytes not yet in their place), so the thread never
+    // touches a file or the document archive. False when the resource was left as it is.
+    bool ReleaseClean();
     // Holds the global lock and marks the resource in use, so a trim pass leaves it alone;
     // Unlock raises "Access count mismatch" when it has no Lock to match.
     void Lock();

@@ -51,7 +51,7 @@ void TdtpResourceThread::Touch(TdtpBitmapResource* resource)
     ++touches_;
 }
 
-void TdtpResourceThread::TrimPass()
+void TdtpResourceThread::TrimPass(bool mayWrite)
 {
     QMutexLocker locker(&ResourceLock());
     if (int(resources_.size()) > kKeptResources) {
@@ -60,7 +60,10 @@ void TdtpResourceThread::TrimPass()
         for (TdtpBitmapResource* resource : resources_) {
             if (total > kKeptBytes || index >= kKeptResources) {
                 try {
-                    resource->Release();
+                    if (mayWrite)
+                        resource->Release();
+                    else
+                        resource->ReleaseClean();
                 } catch (const std::exception&) {
                     // one that cannot be re-encoded or written keeps its bitmap until the next pass
                 }
@@ -94,7 +97,7 @@ void TdtpResourceThread::Start()
         while (!stop_) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             if (TrimDue())
-                TrimPass();
+                TrimPass(false);
         }
     });
 }

@@ -30,8 +30,9 @@ public:
     // Moves the resource to the front of the list (a bitmap was asked for).
     void Touch(TdtpBitmapResource* resource);
     // Releases every resource beyond the tenth, or beyond 100 MiB counted from the front;
-    // nothing while ten or fewer exist.
-    void TrimPass();
+    // nothing while ten or fewer exist. The background thread passes `mayWrite` false: it then
+    // only drops what needs no encoding or writing (see ReleaseClean).
+    void TrimPass(bool mayWrite = true);
     // True when more than 2 s passed since the last pass and more than 20 touches were counted.
     bool TrimDue() const;
     int ResourceCount() const;

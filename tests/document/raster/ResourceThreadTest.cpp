@@ -49,6 +49,20 @@ TEST(ResourceThread, LockedResourceIsLeftAloneAndUnmatchedUnlockIsRefused)
     EXPECT_THROW(resources[0]->Unlock(), EResourceError);
 }
 
+TEST(ResourceThread, BackgroundPassKeepsBytesNotYetWrittenToTheirPlace)
+{
+    auto resources = Decoded(12);
+    // External storage under a bare ".hck" name is never written: its bytes exist only here.
+    resources[0]->SetStorage(TdtpResourceStorage::External);
+    for (int i = 1; i < 12; ++i)
+        resources[i]->GetBitmap();
+    TdtpResourceThread::Instance().TrimPass(false);
+    EXPECT_FALSE(resources[0]->HasBitmap());
+    EXPECT_GT(resources[0]->DataSize(), 0);
+    ASSERT_NE(resources[0]->GetBitmap(), nullptr);
+    EXPECT_EQ(resources[0]->GetBitmap()->pixel(0, 0), qRgb(1, 2, 3));
+}
+
 TEST(ResourceThread, TenOrFewerResourcesAreNeverTrimmed)
 {
     auto resources = Decoded(10);
