@@ -47,19 +47,28 @@ void AppendInt(std::string& out, std::uint64_t value)
 
 void AppendPdfNumber(std::string& out, double value)
 {
-    if (!std::isfinite(value))
-        value = 0;
-    const double rounded = std::round(value);
-    char digits[32];
-    if (std::abs(value - rounded) < 0.0000005) {
-        const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(rounded)).ptr;
-        out.append(digits, end);
+    // In millionths, as whole numbers: quicker than formatting a double, and as exact.
+    const double millionths = std::round(value * 1e6);
+    if (!std::isfinite(millionths) || std::abs(millionths) >= 9e15) {
+        out += '0';
         return;
     }
-    auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 6).ptr;
-    while (end[-1] == '0')
-        --end;
-    out.append(digits, end);
+    long long whole = static_cast<long long>(millionths);
+    if (whole < 0) {
+        out += '-';
+        whole = -whole;
+    }
+    AppendInt(out, std::uint64_t(whole / 1000000));
+    int fraction = int(whole % 1000000);
+    if (fraction == 0)
+        return;
+    char digits[8] = {'.'};
+    int length = 7;
+    for (int i = 6; i >= 1; --i, fraction /= 10)
+        digits[i] = char('0' + fraction % 10);
+    while (digits[length - 1] == '0')
+        --length;
+    out.append(digits, std::size_t(length));
 }
 
 PdfObjectFile::PdfObjectFile(const QString& fileName) : offsets_(1, 0)

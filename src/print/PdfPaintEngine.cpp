@@ -285,7 +285,46 @@ void PdfPaintEngine::drawImage(const QRectF& target, const QImage& image, const 
 // The text laid out again with the painter's font on this device, which gives the glyphs and the
 // places QPainter draws them at, with the character each glyph stands for. Labels repeat their
 // texts (a barcode's digits are drawn one by one), so layouts are kept for the next time.
-const PdfPaintEngine::Layout& PdfPaintEngine::LayOut(const QFont& font, const QString& text)
+// A text of Latin characters the font has, each one glyph, set one after the other by their advances:
+// taken when the advances add up to the width QPainter laid the text out to (no kerning, no
+// ligature changed it), which spares laying it out a second time.
+bool PdfPaintEngine::LayOutSimply(const QFont& font, const QString& text, double width, Layout& layout)
+{
+    auto known = characters_.find(font);
+    if (known == characters_.end()) {
+        if (characters_.size() >= 64)
+            characters_.clear();
+        known = characters_.emplace(font, Characters{QRawFont::fromFont(font), {}}).first;
+    }
+    Characters& characters = known->second;
+    if (!characters.font.isValid())
+        return false;
+    Run run;
+    run.font = characters.font;
+    double x = 0;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x0300)   // beyond the Latin letters, digits and signs: shaped by the layout
+            return false;
+        auto glyph = characters.glyphs.find(c.unicode());
+        if (glyph == characters.glyphs.end()) {
+            if (!characters.font.supportsCharacter(c))
+                return false;
+            const QList<quint32> index = characters.font.glyphIndexesForString(QString(c));
+            const QList<QPointF> advance = characters.font.advancesForGlyphIndexes(index);
+            if (index.size() != 1 || advance.size() != 1 || index.front() == 0)
+                return false;
+            glyph = characters.glyphs.emplace(c.unicode(), std::pair(index.front(), advance.front().x())).first;
+        }
+        run.glyphs.push_back({glyph->second.first, c.unicode(), QPointF(x, 0)});
+        x += glyph->second.second;
+    }
+    if (std::abs(x - width) > 1e-6)
+        return false;
+    layout.push_back(std::move(run));
+    return true;
+}
+
+const PdfPaintEngine::Layout& PdfPaintEngine::LayOut(const QFont& font, const QString& text, double width)
 {
     const LayoutKey key{font, text};
     const auto known = layouts_.find(key);
@@ -294,6 +333,8 @@ const PdfPaintEngine::Layout& PdfPaintEngine::LayOut(const QFont& font, const QS
     if (layouts_.size() >= kLayoutsKept)
         layouts_.clear();
     Layout laid;
+    if (LayOutSimply(font, text, width, laid))
+        return layouts_.emplace(key, std::move(laid)).first->second;
     QTextLayout layout(text, font, &document_);
     layout.beginLayout();
     QTextLine line = layout.createLine();
@@ -324,7 +365,7 @@ void PdfPaintEngine::drawTextItem(const QPointF& origin, const QTextItem& item)
     const QString text = item.text();
     if (text.isEmpty())
         return;
-    const Layout& layout = LayOut(item.font(), text);
+    const Layout& layout = LayOut(item.font(), text, item.width());
     FillColour(pen_.color());
     out_ += "BT\n";
     for (const Run& run : layout) {

@@ -59,7 +59,14 @@ private:
     };
     static constexpr std::size_t kLayoutsKept = 4096;
 
-    const Layout& LayOut(const QFont& font, const QString& text);
+    // The characters of a font that stand for one glyph each: the glyph and its advance.
+    struct Characters {
+        QRawFont font;
+        std::unordered_map<char16_t, std::pair<quint32, double>> glyphs;
+    };
+
+    const Layout& LayOut(const QFont& font, const QString& text, double width);
+    bool LayOutSimply(const QFont& font, const QString& text, double width, Layout& layout);
     void SetClip(std::optional<QPainterPath> clip);
     void FillColour(const QColor& colour);
     void AppendPath(const QPainterPath& path, const QTransform& matrix);
@@ -81,6 +88,10 @@ private:
     int alpha_ = 255;
     bool fillKnown_ = false;
     std::unordered_map<LayoutKey, Layout, LayoutHash> layouts_;
+    struct FontHash {
+        std::size_t operator()(const QFont& font) const { return qHash(font); }
+    };
+    std::unordered_map<QFont, Characters, FontHash> characters_;
 };
 
 } // namespace tessaly::print
