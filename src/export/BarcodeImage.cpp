@@ -1,7 +1,6 @@
 // The two passes of the export image: measure the bars, then paint them centred in the image.
 #include "export/BarcodeImage.h"
 
-#include "barcode/BarcodeError.h"
 #include "barcode/qt/BarcodePainter.h"
 
 #include <QPainter>
