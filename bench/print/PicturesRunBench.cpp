@@ -47,20 +47,20 @@ private:
     int number_ = 0;
 };
 
-// Photos of about 1 MB: 1400 x 1050 pixels of colour noise over a gradient, JPEG quality 80.
+// Photos of about 1 MB: 1800 x 1350 pixels of colour noise over a gradient, JPEG quality 85.
 void WritePhotos(const QString& folder, std::int64_t& totalBytes)
 {
     QRandomGenerator random(7);
-    QImage photo(1400, 1050, QImage::Format_RGB32);
+    QImage photo(1800, 1350, QImage::Format_RGB32);
     for (int i = 0; i < kPhotos; ++i) {
         for (int y = 0; y < photo.height(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
             for (int x = 0; x < photo.width(); ++x)
-                line[x] = qRgb((x + i * 7) % 256 ^ int(random.bounded(48)), (y + i * 3) % 256 ^ int(random.bounded(48)),
-                               i % 256 ^ int(random.bounded(48)));
+                line[x] = qRgb((x + i * 7) % 256 ^ int(random.bounded(96)), (y + i * 3) % 256 ^ int(random.bounded(96)),
+                               i % 256 ^ int(random.bounded(96)));
         }
         const QString path = folder + QStringLiteral("/photo%1.jpg").arg(i);
-        photo.save(path, "JPG", 80);
+        photo.save(path, "JPG", 85);
         totalBytes += QFileInfo(path).size();
     }
 }
