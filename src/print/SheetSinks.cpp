@@ -61,7 +61,15 @@ PdfSheetSink::PdfSheetSink(const QString& fileName, int dpi, SheetPainter painte
 {
 }
 
-PdfSheetSink::~PdfSheetSink() = default;
+PdfSheetSink::~PdfSheetSink()
+{
+    // The window's runs end their file here: it holds the sheets printed so far, whole.
+    try {
+        Finish();
+    } catch (...) {
+        // An error is already being reported, or the file is a failed run's, for the caller to remove.
+    }
+}
 
 void PdfSheetSink::PrintSheet(document::TdtpDocument& document, QSizeF sheetMm)
 {
@@ -91,8 +99,10 @@ void PdfSheetSink::PrintSheet(document::TdtpDocument& document, QSizeF sheetMm)
 
 void PdfSheetSink::Finish()
 {
-    if (document_)
+    if (document_ && !finished_) {
+        finished_ = true;
         document_->Finish();
+    }
 }
 
 ImageSheetSink::ImageSheetSink(float dpm, Deliver deliver, SheetPainter painter)

@@ -56,7 +56,7 @@ class PdfDocument;
 class PdfSheetSink final : public SheetSink {
 public:
     explicit PdfSheetSink(const QString& fileName, int dpi = 300, SheetPainter painter = {});
-    // A file that was not finished is left as it is, for the caller to remove.
+    // Ends the file when Finish was not called, ignoring every error.
     ~PdfSheetSink() override;
     void PrintSheet(document::TdtpDocument& document, QSizeF sheetMm) override;
     // Ends and closes the file. Throws when any part of it could not be written.
@@ -69,6 +69,7 @@ private:
     SheetPainter painter_;
     int dpi_;
     int pages_ = 0;
+    bool finished_ = false;
 };
 
 // An image per sheet at `dpm`, white where nothing is drawn, handed to `deliver`.

@@ -52,6 +52,24 @@ TEST(PdfSink, WritesOnePagePerSheetInOneFile)
     EXPECT_EQ(PdfPageCount(file), 2);
 }
 
+// The window's runs leave ending the file to the sink going away: the file is whole.
+TEST(PdfSink, EndsTheFileWhenLetGoUnfinished)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("run.pdf"));
+    SinkFixture run;
+    {
+        PdfSheetSink sink(file);
+        EXPECT_TRUE(PrintLabels(run.setup, sink, 1, 1).Completed());
+    }
+    QFile pdf(file);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.endsWith("%%EOF\n"));
+    EXPECT_TRUE(bytes.contains("trailer"));
+    EXPECT_EQ(PdfPageCount(file), 1);
+}
+
 TEST(PrinterSink, StartsOneJobPerSheet)
 {
     // A printer writing to a file: every job rewrites the file, so one page is left of two sheets.
