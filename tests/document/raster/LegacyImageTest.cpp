@@ -1,5 +1,6 @@
 // The compressed image element of older documents: a BMP split into four planes and coded with
 // the ".hck" codec reads back as the same bitmap; sizes of 0 mean no image; damage is an error.
+#include "document/raster/BitmapResource.h"
 #include "document/raster/HckCodec.h"
 #include "document/raster/LegacyImage.h"
 #include "document/raster/RasterError.h"
@@ -62,6 +63,27 @@ TEST(LegacyImage, EmptyAndDamagedElements)
                                    std::string("<Image><CompressedSize>4</CompressedSize><SourceSize>9</SourceSize>"
                                                "<Buffer>AAAAAA==</Buffer></Image>")})
         EXPECT_THROW(Read(bad), ERasterError) << bad;
+}
+
+TEST(LegacyImage, ResourceElementReaderTakesEitherFormAndWritesTheCurrentOne)
+{
+    QImage image(6, 5, QImage::Format_ARGB32);
+    image.fill(qRgba(40, 90, 160, 255));
+    pugi::xml_document doc;
+    doc.load_string(LegacyElement(image).c_str());
+    TdtpBitmapResource resource;
+    LoadResourceElement(resource, doc.first_child());
+    ASSERT_NE(resource.GetBitmap(), nullptr);
+    EXPECT_EQ(*resource.GetBitmap(), image);
+    EXPECT_EQ(resource.FileName, ".hck");
+
+    pugi::xml_document saved;
+    resource.SaveToXml(saved.append_child("BackgroundImage"));
+    EXPECT_FALSE(saved.first_child().child("SourceSize"));
+    TdtpBitmapResource reread;
+    LoadResourceElement(reread, saved.first_child());
+    ASSERT_NE(reread.GetBitmap(), nullptr);
+    EXPECT_EQ(*reread.GetBitmap(), image);
 }
 
 } // namespace
