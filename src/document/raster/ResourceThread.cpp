@@ -30,14 +30,20 @@ std::int64_t TdtpResourceThread::NowMs()
 void TdtpResourceThread::Register(TdtpBitmapResource* resource)
 {
     QMutexLocker locker(&ResourceLock());
-    if (std::find(resources_.begin(), resources_.end(), resource) == resources_.end())
-        resources_.push_front(resource);
+    if (index_.count(resource))
+        return;
+    resources_.push_front(resource);
+    index_.emplace(resource, resources_.begin());
 }
 
 void TdtpResourceThread::Unregister(TdtpBitmapResource* resource)
 {
     QMutexLocker locker(&ResourceLock());
-    resources_.remove(resource);
+    const auto found = index_.find(resource);
+    if (found == index_.end())
+        return;
+    resources_.erase(found->second);
+    index_.erase(found);
 }
 
 void TdtpResourceThread::Touch(TdtpBitmapResource* resource)
@@ -45,9 +51,9 @@ void TdtpResourceThread::Touch(TdtpBitmapResource* resource)
     QMutexLocker locker(&ResourceLock());
     if (resources_.empty() || resources_.front() == resource)
         return;
-    const auto found = std::find(resources_.begin(), resources_.end(), resource);
-    if (found != resources_.end())
-        resources_.splice(resources_.begin(), resources_, found);
+    const auto found = index_.find(resource);
+    if (found != index_.end())
+        resources_.splice(resources_.begin(), resources_, found->second);   // iterators stay valid
     ++touches_;
 }
 

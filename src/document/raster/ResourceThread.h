@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <list>
 #include <thread>
+#include <unordered_map>
 
 namespace tessaly::document {
 
@@ -45,7 +46,10 @@ private:
     TdtpResourceThread();
     static std::int64_t NowMs();
 
-    std::list<TdtpBitmapResource*> resources_;   // guarded by the global resource lock
+    // Guarded by the global resource lock; the index finds an entry without walking the list (a
+    // sheet of label copies registers thousands of page backgrounds).
+    std::list<TdtpBitmapResource*> resources_;
+    std::unordered_map<TdtpBitmapResource*, std::list<TdtpBitmapResource*>::iterator> index_;
     std::atomic<int> touches_{0};
     std::atomic<std::int64_t> lastTrimMs_{0};
     std::atomic<bool> stop_{false};
