@@ -44,6 +44,13 @@ SheetAssembler::SheetAssembler(document::TdtpDocument& target, const document::T
         throw std::runtime_error("The sheet holds too many labels");
     Snapshot(labelPage, template_);
     std::unique_ptr<document::TdtpPage> temporary = CopyFromTemplate();
+    // A label that shows the document's background picture carries it in its own copy: the
+    // print document has none.
+    const document::TdtpDocument* design = labelPage.Document();
+    if (labelPage.IsDefaultPage() && design && design->DefaultBackgroundImage().HasImage()) {
+        temporary->SetBackgroundTiled(design->DefaultBackgroundTiled());   // leaves default mode
+        temporary->BackgroundImage().Assign(design->DefaultBackgroundImage());
+    }
     if (hooks.preparePictures)
         hooks.preparePictures(*temporary, preview ? 0.0f : document::kDpm300);
     if (hooks.pageUsesSource)

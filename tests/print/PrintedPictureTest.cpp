@@ -155,3 +155,46 @@ TEST(PrintedPicture, PhotoAndDrawingsSavedAndReopenedKeepTheirPixelSizesAndColou
 
 }  // namespace
 }  // namespace tessaly::print
+
+namespace tessaly::print {
+namespace {
+
+TEST(PrintedPicture, LabelsCarryTheirBackgroundPicture)
+{
+    // The document's background on a page that follows the defaults, then the page's own.
+    for (const bool ownPicture : {false, true}) {
+        SCOPED_TRACE(ownPicture ? "page's own picture" : "document's picture");
+        document::TdtpDocument label;
+        QImage red(2, 2, QImage::Format_RGB32);
+        red.fill(qRgb(230, 20, 20));
+        label.DefaultBackgroundImage().SetBitmap(&red);
+        if (ownPicture) {
+            label.SetPageWidth(50);   // the page leaves the defaults and takes its own copy
+            label.SetPageHeight(30);
+            label.DefaultBackgroundImage().Clear();
+            ASSERT_FALSE(label.Pages(0)->IsDefaultPage());
+        } else {
+            label.SetDefaultPageWidth(50);
+            label.SetDefaultPageHeight(30);
+            ASSERT_TRUE(label.Pages(0)->IsDefaultPage());
+        }
+        values::Tvaleurspeciale calculator;
+        RunSetup setup;
+        setup.labelPage = label.Pages(0);
+        setup.layout.labelWidth = 50;
+        setup.layout.labelHeight = 30;
+        setup.layout.pageWidth = 100;
+        setup.layout.pageHeight = 30;
+        setup.calculator = &calculator;
+        setup.hooks = LabelShapeHooks();
+        QImage sheet;
+        ImageSheetSink sink(4, [&](const QImage& image, int) { sheet = image; });
+        ASSERT_TRUE(PrintFullSheets(setup, sink, 1).Completed());
+        ASSERT_FALSE(sheet.isNull());
+        EXPECT_EQ(QColor(sheet.pixel(100, 60)).rgb(), qRgb(230, 20, 20));   // inside the first label
+        EXPECT_EQ(QColor(sheet.pixel(300, 60)).rgb(), qRgb(230, 20, 20));   // and the second
+    }
+}
+
+}  // namespace
+}  // namespace tessaly::print
