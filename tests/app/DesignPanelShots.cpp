@@ -8,7 +8,10 @@
 #include "document/shapes/RectangleShapes.h"
 #include "labelshapes/BarcodeShape.h"
 #include "labelshapes/DatamatrixShape.h"
+#include "labelshapes/CurvedTextShape.h"
 #include "labelshapes/ExtendedTextShape.h"
+#include "labelshapes/PictureShape.h"
+#include "document/shapes/PolygonText.h"
 
 #include <QApplication>
 #include <QDir>
@@ -82,6 +85,18 @@ int main(int argc, char** argv)
     frame->SetUseFill(false);
     frame->SetOutlineWidth(0.5f);
     auto* frameShape = Add(doc, std::move(frame), {1, 1, 78, 48});
+    auto curved = std::make_unique<labelshapes::TdtpTextecourbeetenduShape>();
+    curved->SetSource(values::ValueSource{1, 0, {}});
+    curved->SetText(QStringLiteral("Courbe 2026"));
+    curved->SetCurveAngle(40);
+    auto* curvedShape = Add(doc, std::move(curved), {50, 22, 26, 10});
+    auto memo = std::make_unique<document::TdtpPolygonMemo>();
+    memo->SetFontHeightPoints(8);
+    memo->SetText(QStringLiteral("Deux lignes\nde texte"));
+    auto* memoShape = Add(doc, std::move(memo), {30, 30, 20, 10});
+    auto picture = std::make_unique<labelshapes::TdtpBitmapShapeetendu>();
+    picture->SetPictureKind(labelshapes::TdtpBitmapShapeetendu::FixedFile);
+    auto* pictureShape = Add(doc, std::move(picture), {62, 30, 14, 12});
     const QString suffix = QStringLiteral("-%1-%2x%3.png").arg(language == 2 ? "en" : "fr").arg(width).arg(height);
     QDir().mkpath(out);
     window.designTab()->Fdocument()->UpdateScrollExtent();
@@ -89,7 +104,8 @@ int main(int argc, char** argv)
     QTimer::singleShot(300, &app, [&] {
         const std::pair<const char*, document::TdtpShape*> pages[] = {
             {"text", textShape}, {"barcode", barcodeShape}, {"datamatrix", matrixShape},
-            {"line", line}, {"frame", frameShape}};
+            {"line", line}, {"frame", frameShape},
+            {"curved", curvedShape}, {"memo", memoShape}, {"picture", pictureShape}};
         for (const auto& [name, shape] : pages) {
             Select(doc, shape);
             QApplication::processEvents();
