@@ -64,9 +64,9 @@ TEST(PrintedFieldPicture, EachLabelShowsItsRecordsPhotoOrAnEmptyFrame)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    // Photos 1, 2 and 4 exist; 3 is damaged; 5 is missing (and so is nothing else).
-    const QRgb colours[] = {0, qRgb(220, 30, 30), qRgb(30, 180, 40), 0, qRgb(40, 60, 210), 0};
-    for (int photo : {1, 2, 4}) {
+    // Photos 1 and 2 exist; 3 is damaged; 4 and 5 are missing.
+    const QRgb colours[] = {0, qRgb(220, 30, 30), qRgb(30, 180, 40), 0, 0, 0};
+    for (int photo : {1, 2}) {
         QImage image(1600, 1200, QImage::Format_RGB32);
         image.fill(colours[photo]);
         ASSERT_TRUE(image.save(folder.filePath(QStringLiteral("product%1.jpg").arg(photo)), "JPG", 90));
@@ -116,7 +116,7 @@ TEST(PrintedFieldPicture, EachLabelShowsItsRecordsPhotoOrAnEmptyFrame)
     }
     std::set<std::int32_t> expectedReported;
     for (int record = 1; record <= 50; ++record)
-        if (PhotoRecords::PhotoOf(record) == 3 || PhotoRecords::PhotoOf(record) == 5)
+        if (PhotoRecords::PhotoOf(record) >= 3)
             expectedReported.insert(record);
     EXPECT_EQ(reported, expectedReported);
 
