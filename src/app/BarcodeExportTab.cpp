@@ -1,6 +1,8 @@
 // The barcode image tab: the settings on the left, the image and its size on the right.
 #include "app/BarcodeExportTab.h"
 
+#include "app/PanelControls.h"
+
 #include "barcode/BarcodeTypes.h"
 #include "export/ExportError.h"
 #include "export/SvgWriter.h"
@@ -47,37 +49,16 @@ constexpr int kNothingToExportText = 362;
 constexpr int kPixelsText = 364;
 constexpr int kMaxValueLength = 100;
 
-QLabel* NamedLabel(const char* name, const QString& caption, QWidget* parent)
-{
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
-QComboBox* NamedList(const char* name, QWidget* parent)
-{
-    auto* list = new QComboBox(parent);
-    list->setObjectName(QString::fromLatin1(name));
-    return list;
-}
-
-QPushButton* NamedButton(const char* name, const QString& caption, QWidget* parent)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
-
 barcode::TFontSpec FontSpecOf(const QFont& font)
 {
-    barcode::TFontSpec spec;
-    spec.Name = font.family().toStdString();
-    spec.SetSize(font.pointSize() > 0 ? font.pointSize() : 8);
-    spec.Bold = font.bold();
-    spec.Italic = font.italic();
-    spec.Underline = font.underline();
-    spec.StrikeOut = font.strikeOut();
-    return spec;
+    barcode::TFontSpec fontSpec;
+    fontSpec.Name = font.family().toStdString();
+    fontSpec.SetSize(font.pointSize() > 0 ? font.pointSize() : 8);
+    fontSpec.Bold = font.bold();
+    fontSpec.Italic = font.italic();
+    fontSpec.Underline = font.underline();
+    fontSpec.StrikeOut = font.strikeOut();
+    return fontSpec;
 }
 
 } // namespace
@@ -112,22 +93,22 @@ QWidget* BarcodeExportTab::buildSettings()
     auto* grid = new QGridLayout;
     column->addLayout(grid);
 
-    type_ = NamedList("exportcombcb1type", panel);
+    type_ = NewNamedCombo(panel, "exportcombcb1type", {});
     for (const barcode::TBCdata& row : barcode::kSymbologies)
         type_->addItem(QString::fromLatin1(row.listItem.data(), qsizetype(row.listItem.size())));
     value_ = new QLineEdit(panel);
     value_->setObjectName(QStringLiteral("exportEvaleurCodeBarre"));
     value_->setMaxLength(kMaxValueLength);
-    height_ = NamedList("exportecb1haut", panel);
+    height_ = NewNamedCombo(panel, "exportecb1haut", {});
     height_->setEditable(true);
     for (int h = 10; h <= 200; h += 10)
         height_->addItem(QString::number(h));
-    module_ = NamedList("exportecb1epaisseur", panel);
+    module_ = NewNamedCombo(panel, "exportecb1epaisseur", {});
     for (int m = 2; m <= 30; ++m)
         module_->addItem(QString::number(m));
     showText_ = new QCheckBox(text_(kShowTextText), panel);
     showText_->setObjectName(QStringLiteral("exportchcb1affichertexte"));
-    position_ = NamedList("exportcombcb1texteposition", panel);
+    position_ = NewNamedCombo(panel, "exportcombcb1texteposition", {});
     for (int n = kTextPositionTexts; n < kTextPositionTexts + 6; ++n)
         position_->addItem(text_(n));
 
@@ -140,19 +121,19 @@ QWidget* BarcodeExportTab::buildSettings()
             grid->addWidget(new QLabel(unit, panel), row, 2);
         ++row;
     };
-    addRow(NamedLabel("exportLabtypeCodebarre", text_(kTypeText), panel), type_);
-    addRow(NamedLabel("exporttlabvalcodebarre", text_(kValueText), panel), value_);
-    addRow(NamedLabel("exportlabHautcb", text_(kHeightText), panel), height_, text_(kPixelsText));
-    addRow(NamedLabel("exportlabepaisseurcb", text_(kModuleText), panel), module_, text_(kPixelsText));
+    addRow(NewNamedLabel(panel, "exportLabtypeCodebarre", text_(kTypeText)), type_);
+    addRow(NewNamedLabel(panel, "exporttlabvalcodebarre", text_(kValueText)), value_);
+    addRow(NewNamedLabel(panel, "exportlabHautcb", text_(kHeightText)), height_, text_(kPixelsText));
+    addRow(NewNamedLabel(panel, "exportlabepaisseurcb", text_(kModuleText)), module_, text_(kPixelsText));
     grid->addWidget(showText_, row++, 0, 1, 3);
-    addRow(NamedLabel("exportlabpositiontexte", text_(kTextPositionText), panel), position_);
+    addRow(NewNamedLabel(panel, "exportlabpositiontexte", text_(kTextPositionText)), position_);
 
     auto* fontGroup = new QGroupBox(text_(kTextFontText), panel);
     fontGroup->setObjectName(QStringLiteral("exportgcb1fonte"));
     auto* fontRow = new QHBoxLayout(fontGroup);
-    fontName_ = NamedLabel("exportlabcb1fonte", text_(kDefaultFontText), fontGroup);
+    fontName_ = NewNamedLabel(fontGroup, "exportlabcb1fonte", text_(kDefaultFontText));
     fontRow->addWidget(fontName_, 1);
-    auto* fontButton = NamedButton("exportbt1cb1fonte", text_(kFontButtonText), fontGroup);
+    auto* fontButton = NewNamedButton(fontGroup, "exportbt1cb1fonte", text_(kFontButtonText));
     fontButton->setFixedWidth(fontButton->sizeHint().height() * 3 / 2);
     fontRow->addWidget(fontButton);
     column->addWidget(fontGroup);
@@ -160,17 +141,17 @@ QWidget* BarcodeExportTab::buildSettings()
     auto* fileGroup = new QGroupBox(text_(kFileTypeText), panel);
     fileGroup->setObjectName(QStringLiteral("exportgtypefichierexport"));
     auto* fileRow = new QHBoxLayout(fileGroup);
-    fileType_ = NamedList("exportCombtypefichierexport", fileGroup);
+    fileType_ = NewNamedCombo(fileGroup, "exportCombtypefichierexport", {});
     for (const exporting::BarcodeFileFormat& format : formats_)
         fileType_->addItem(format.item);
     fileRow->addWidget(fileType_, 1);
-    auto* exportButton = NamedButton("exportbExporter", text_(kExportText), fileGroup);
+    auto* exportButton = NewNamedButton(fileGroup, "exportbExporter", text_(kExportText));
     fileRow->addWidget(exportButton);
     column->addWidget(fileGroup);
 
-    auto* clipboard = NamedButton("exportbclipboard", text_(kClipboardText), panel);
+    auto* clipboard = NewNamedButton(panel, "exportbclipboard", text_(kClipboardText));
     column->addWidget(clipboard);
-    auto* labelImage = NamedButton("spexportclipboard", text_(kLabelImageButtonText), panel);
+    auto* labelImage = NewNamedButton(panel, "spexportclipboard", text_(kLabelImageButtonText));
     column->addSpacing(12);
     column->addWidget(labelImage);
     column->addStretch(1);

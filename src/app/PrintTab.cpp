@@ -3,6 +3,7 @@
 
 #include "app/SheetFields.h"
 #include "app/Tfapercupage.h"
+#include "app/WaitCursor.h"
 #include "document/core/Document.h"
 #include "print/LabelShapeHooks.h"
 #include "print/PaperSize.h"
@@ -65,15 +66,6 @@ public:
 private:
     QPrinter printer_;
     print::PrinterSheetSink sink_;
-};
-
-// The hourglass for the length of a command.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
 // Sheets printed of the total (labels placed when the sheets are not known in advance), with a

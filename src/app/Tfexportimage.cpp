@@ -1,6 +1,7 @@
 // The label export window: a level list and three buttons.
 #include "app/Tfexportimage.h"
 
+#include "app/PanelControls.h"
 #include "app/WaitCursor.h"
 
 #include "export/ExportError.h"
@@ -30,13 +31,6 @@ constexpr int kSaveTitleText = 363;
 constexpr int kLevelOnShowing = 5;
 constexpr int kHighestLevel = 20;
 
-QPushButton* NamedButton(const char* name, const QString& caption, QWidget* parent)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
-
 } // namespace
 
 Tfexportimage::Tfexportimage(std::function<QString(int)> text, QWidget* parent)
@@ -55,9 +49,9 @@ Tfexportimage::Tfexportimage(std::function<QString(int)> text, QWidget* parent)
     layout->addWidget(caption);
     layout->addWidget(levels_);
     auto* buttons = new QHBoxLayout;
-    auto* clipboard = NamedButton("bclipboard", text_(kClipboardText), this);
-    auto* save = NamedButton("bExporter", text_(kExportText), this);
-    auto* close = NamedButton("sretour", text_(kCloseText), this);
+    auto* clipboard = NewNamedButton(this, "bclipboard", text_(kClipboardText));
+    auto* save = NewNamedButton(this, "bExporter", text_(kExportText));
+    auto* close = NewNamedButton(this, "sretour", text_(kCloseText));
     buttons->addWidget(clipboard);
     buttons->addWidget(save);
     buttons->addStretch(1);
