@@ -10,8 +10,8 @@
 #include "labelshapes/BarcodeShape.h"
 #include "labelshapes/LabelShapes.h"
 #include "lang/UIText.h"
+#include "print/PrintedRunSupport.h"
 
-#include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -32,16 +32,7 @@ namespace {
 
 QString Text(int n) { return QString::fromStdString(lang::UIText(n)); }
 
-std::string Decode(const QImage& image, ZXing::BarcodeFormat format)
-{
-    const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
-    const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
-                                int(gray.bytesPerLine()));
-    ZXing::DecodeHints hints;
-    hints.setFormats(format);
-    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
-    return result.isValid() ? result.text() : std::string("<not decoded>");
-}
+using print::testing::Decode;
 
 template <class T>
 T* Child(const QWidget& parent, const char* name)

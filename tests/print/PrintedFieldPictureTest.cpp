@@ -40,20 +40,6 @@ private:
     int current_ = 0;
 };
 
-QRgb MeanColour(const QImage& image)
-{
-    double r = 0, g = 0, b = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            r += qRed(p);
-            g += qGreen(p);
-            b += qBlue(p);
-        }
-    const double n = double(image.width()) * image.height();
-    return qRgb(int(r / n), int(g / n), int(b / n));
-}
-
 bool Near(QRgb a, QRgb b, int tolerance)
 {
     return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance
@@ -133,7 +119,7 @@ TEST(PrintedFieldPicture, EachLabelShowsItsRecordsPhotoOrAnEmptyFrame)
             const sheet::CellPlacement at = grid.Placement(cell);
             // The picture's box without its outer pixel rows.
             const QRect box(int((at.left + 6) * dpm), int((at.top + 6) * dpm), int(38 * dpm), int(18 * dpm));
-            const QRgb mean = MeanColour(page.copy(box));
+            const QRgb mean = testing::MeanColour(page.copy(box));
             const int photo = PhotoRecords::PhotoOf(record);
             const QRgb expected = colours[photo] ? colours[photo] : qRgb(255, 255, 255);   // the empty frame is white
             EXPECT_TRUE(Near(mean, expected, 12)) << "record " << record << " mean " << std::hex << mean;

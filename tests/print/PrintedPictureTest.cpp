@@ -1,6 +1,8 @@
 // Pictures printed to PDF: a photo (JPEG) and drawings (BMP of 1, 8 and 24 bits) stored embedded
 // in the label, saved and reopened, come out of the PDF at their own pixel sizes (pdfimages) with
 // their colours kept.
+#include "PrintedRunSupport.h"
+
 #include "document/core/Document.h"
 #include "document/raster/BitmapResource.h"
 #include "document/shapes/BitmapShape.h"
@@ -57,21 +59,6 @@ QImage DrawingOf(QImage::Format format, QSize size)
         for (int x = 0; x < size.width(); ++x)
             drawing.setPixel(x, y, y < size.height() / 3 ? qRgb(250, 200, 0) : (y < 2 * size.height() / 3 ? qRgb(0, 120, 120) : qRgb(90, 0, 160)));
     return drawing;
-}
-
-QRgb MeanColour(const QImage& image)
-{
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    double r = 0, g = 0, b = 0;
-    for (int y = 0; y < rgb.height(); ++y)
-        for (int x = 0; x < rgb.width(); ++x) {
-            const QRgb p = rgb.pixel(x, y);
-            r += qRed(p);
-            g += qGreen(p);
-            b += qBlue(p);
-        }
-    const double n = double(rgb.width()) * rgb.height();
-    return qRgb(int(r / n), int(g / n), int(b / n));
 }
 
 TEST(PrintedPicture, PhotoAndDrawingsSavedAndReopenedKeepTheirPixelSizesAndColoursInThePdf)
@@ -139,11 +126,11 @@ TEST(PrintedPicture, PhotoAndDrawingsSavedAndReopenedKeepTheirPixelSizesAndColou
     ASSERT_TRUE(extract.waitForFinished(60000));
     const QStringList images = QDir(folder.path()).entryList({QStringLiteral("out-*.png")}, QDir::Files, QDir::Name);
     for (const Picture& p : pictures) {
-        const QRgb expected = MeanColour(p.image);
+        const QRgb expected = testing::MeanColour(p.image);
         int found = 0;
         for (const QString& name : images) {
             const QImage image(folder.filePath(name));
-            const QRgb mean = MeanColour(image);
+            const QRgb mean = testing::MeanColour(image);
             if (image.size() == p.image.size() && std::abs(qRed(mean) - qRed(expected)) <= p.tolerance
                 && std::abs(qGreen(mean) - qGreen(expected)) <= p.tolerance
                 && std::abs(qBlue(mean) - qBlue(expected)) <= p.tolerance)

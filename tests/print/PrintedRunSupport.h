@@ -73,4 +73,20 @@ inline QRect CellRectPx(const sheet::SheetGrid& grid, const sheet::GridGeometry&
                  int(geometry.cellHeight * kDpm));
 }
 
+// The mean colour of an image's pixels (alpha left out).
+inline QRgb MeanColour(const QImage& image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    double r = 0, g = 0, b = 0;
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x) {
+            const QRgb p = rgb.pixel(x, y);
+            r += qRed(p);
+            g += qGreen(p);
+            b += qBlue(p);
+        }
+    const double n = double(rgb.width()) * rgb.height();
+    return qRgb(int(r / n), int(g / n), int(b / n));
+}
+
 } // namespace tessaly::print::testing
