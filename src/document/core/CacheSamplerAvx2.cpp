@@ -59,7 +59,7 @@ __attribute__((target("avx2"))) inline __m256i LerpPairs(__m256i pairs, __m256i 
 // The eight sub-samples of a pixel pair (0-3: the first pixel, 4-7: the second) sit in the vector
 // lanes in the order 0 1 4 5 | 2 3 6 7, so that the weights of sub-samples 0 | 2, 1 | 3, 4 | 6 and
 // 5 | 7 are broadcast within each 128-bit half (a cheap in-lane shuffle).
-constexpr int kSubOfLane[8] = {0, 1, 4, 5, 2, 3, 6, 7};
+// The order is its own inverse: lane of a sub-sample and sub-sample of a lane alike.
 constexpr int kLaneOfSub[8] = {0, 1, 4, 5, 2, 3, 6, 7};
 
 // Lanes i and 4 + i (each four times) of `w`.
@@ -133,6 +133,43 @@ __attribute__((target("avx2"))) inline void TwoPixels(const std::uint32_t* bits,
     two = std::uint32_t(_mm256_extract_epi32(pixels, 4));
 }
 
+// Each lane's sub-sample start position and its pixel offset (0 or 1) within the pair, in the
+// lane order 0 1 4 5 | 2 3 6 7 of kLaneOfSub, four lanes per vector.
+struct LaneStarts {
+    __m256d start[2], extra;
+};
+
+__attribute__((target("avx2"))) inline LaneStarts LaneStartsOf(const double (&p)[4])
+{
+    return {{_mm256_setr_pd(p[0], p[1], p[0], p[1]), _mm256_setr_pd(p[2], p[3], p[2], p[3])},
+            _mm256_setr_pd(0.0, 0.0, 1.0, 1.0)};
+}
+
+// RoundToLong of four doubles that fit in 32 bits: the whole part, then one step away from zero
+// when the (exact) fraction reaches a half.
+__attribute__((target("avx2"))) inline __m128i RoundHalfAway(__m256d x)
+{
+    const __m256d whole = _mm256_round_pd(x, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+    const __m256d fraction = _mm256_sub_pd(x, whole);
+    const __m256d up = _mm256_and_pd(_mm256_cmp_pd(fraction, _mm256_set1_pd(0.5), _CMP_GE_OQ), _mm256_set1_pd(1.0));
+    const __m256d down =
+        _mm256_and_pd(_mm256_cmp_pd(fraction, _mm256_set1_pd(-0.5), _CMP_LE_OQ), _mm256_set1_pd(1.0));
+    return _mm256_cvttpd_epi32(_mm256_sub_pd(_mm256_add_pd(whole, up), down));
+}
+
+// The 16.16 positions of the eight lanes at pixel `k` of the span: (start + (k + extra)·step)·65536,
+// computed in the same order as the scalar reader so that every position is the same.
+__attribute__((target("avx2"))) inline __m256i AnchorPositions(const LaneStarts& lanes, double k, double step)
+{
+    const __m256d steps = _mm256_set1_pd(step), scale = _mm256_set1_pd(65536.0), at = _mm256_set1_pd(k);
+    __m128i half[2];
+    for (int h = 0; h < 2; ++h) {
+        const __m256d offset = _mm256_mul_pd(_mm256_add_pd(at, lanes.extra), steps);
+        half[h] = RoundHalfAway(_mm256_mul_pd(_mm256_add_pd(lanes.start[h], offset), scale));
+    }
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(half[0]), half[1], 1);
+}
+
 // Positions in 16.16 fixed point, re-anchored from the exact positions every kChunk pixels. Pairs
 // that reach the cache's border go through the scalar reader. `u`, `v`: the four sub-sample
 // positions of pixel `first`. Only the chunks [chunkBegin, chunkEnd) of the span are drawn.
@@ -148,19 +185,13 @@ __attribute__((target("avx2"))) void DrawRow(const CacheView& view, const double
     const __m256i stepU = _mm256_set1_epi32(int(RoundToLong(2 * du * 65536.0)));
     const __m256i stepV = _mm256_set1_epi32(int(RoundToLong(2 * dv * 65536.0)));
     const bool hasInterior = view.width >= 2 && view.height >= 2;
+    const LaneStarts laneU = LaneStartsOf(u), laneV = LaneStartsOf(v);
     const int stop = int(std::min<long>(last, first + long(chunkEnd) * kChunk));
     for (int anchor = first + chunkBegin * kChunk; anchor < stop; anchor += kChunk) {
         const int end = std::min(last, anchor + kChunk);
         const double k = anchor - first;
-        alignas(32) int startU[8], startV[8];
-        for (int lane = 0; lane < 8; ++lane) {
-            const int sub = kSubOfLane[lane];
-            const double extra = sub >= 4 ? 1.0 : 0.0;
-            startU[lane] = int(RoundToLong((u[sub & 3] + (k + extra) * du) * 65536.0));
-            startV[lane] = int(RoundToLong((v[sub & 3] + (k + extra) * dv) * 65536.0));
-        }
-        __m256i U = _mm256_load_si256(reinterpret_cast<const __m256i*>(startU));
-        __m256i V = _mm256_load_si256(reinterpret_cast<const __m256i*>(startV));
+        __m256i U = AnchorPositions(laneU, k, du);
+        __m256i V = AnchorPositions(laneV, k, dv);
         for (int i = anchor; i < end; i += 2) {
             const __m256i xi = _mm256_srai_epi32(U, 16), yi = _mm256_srai_epi32(V, 16);
             // Unsigned: negative positions compare above the limit.
