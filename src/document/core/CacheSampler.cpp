@@ -4,6 +4,7 @@
 #include "document/core/CacheSampler.h"
 
 #include "document/core/CacheView.h"
+#include "document/core/ParallelBands.h"
 #include "document/core/Types.h"
 
 #include <algorithm>
@@ -61,10 +62,10 @@ std::uint32_t AverageOf(const CacheView& view, int n, const std::int64_t* lineX,
     return pixel;
 }
 
-// The 2 × 2 rows drawn in vertical strips of a few chunks, all rows of one strip before the next:
-// a rotated cache is read along slanted lines, and neighbouring rows of a strip read the same cache
-// lines, which then stay in the processor's first-level cache. Every pixel is computed exactly as
-// when its row is drawn whole.
+// The 2 × 2 rows drawn in bands of rows, each band in vertical strips of a few chunks, all its rows
+// of one strip before the next: a rotated cache is read along slanted lines, and neighbouring rows
+// of a strip read the same cache lines, which then stay in the processor's first-level cache. Every
+// pixel is computed exactly as when its row is drawn whole, on whichever thread.
 template <class SpanOf>
 void DrawStrips(QImage& target, const CacheView& view, int x0, int y0, int y1, double du, double dv,
                 std::uint32_t alpha, const SpanOf& spanOf)
@@ -78,6 +79,7 @@ void DrawStrips(QImage& target, const CacheView& view, int x0, int y0, int y1, d
     std::vector<Row> rows;
     rows.reserve(std::size_t(y1 - y0));
     int chunks = 0;
+    std::int64_t pixels = 0;
     for (int y = y0; y < y1; ++y) {
         const auto span = spanOf(y);
         if (span.first >= span.last)
@@ -93,12 +95,26 @@ void DrawStrips(QImage& target, const CacheView& view, int x0, int y0, int y1, d
         row.first = span.first;
         row.last = span.last;
         rows.push_back(row);
+        pixels += span.last - span.first;
         chunks = std::max(chunks, (span.last - span.first + cache::kChunk - 1) / cache::kChunk);
     }
-    for (int chunk = 0; chunk < chunks; chunk += kChunksPerStrip)
-        for (const Row& row : rows)
-            cache::DrawRowFourAvx2(view, row.u, row.v, du, dv, row.first, row.last, chunk, chunk + kChunksPerStrip,
-                                   row.out, alpha);
+    // Bands of rows are independent: on two threads when there is enough work to pay for the
+    // hand-over.
+    constexpr int kBandRows = 16;
+    constexpr std::int64_t kPixelsForTwoThreads = 32768;
+    const int bandCount = int((rows.size() + kBandRows - 1) / kBandRows);
+    ForEachBand(
+        bandCount,
+        [&](int band) {
+            const auto begin = rows.begin() + std::ptrdiff_t(band) * kBandRows;
+            const auto end = rows.begin() + std::min<std::ptrdiff_t>(std::ptrdiff_t(rows.size()),
+                                                                     std::ptrdiff_t(band + 1) * kBandRows);
+            for (int chunk = 0; chunk < chunks; chunk += kChunksPerStrip)
+                for (auto row = begin; row != end; ++row)
+                    cache::DrawRowFourAvx2(view, row->u, row->v, du, dv, row->first, row->last, chunk,
+                                           chunk + kChunksPerStrip, row->out, alpha);
+        },
+        pixels >= kPixelsForTwoThreads);
 }
 
 }  // namespace

@@ -170,6 +170,17 @@ __attribute__((target("avx2"))) inline __m256i AnchorPositions(const LaneStarts&
     return _mm256_inserti128_si256(_mm256_castsi128_si256(half[0]), half[1], 1);
 }
 
+// Lanes whose four bilinear taps (x, x + 1) × (y, y + 1) all lie outside the cache.
+__attribute__((target("avx2"))) inline __m256i FarOutside(__m256i xi, __m256i yi, __m256i width, __m256i height)
+{
+    // x + 1 outside [0, width] (unsigned) means neither x nor x + 1 is a column of the cache.
+    const __m256i one = _mm256_set1_epi32(1);
+    const __m256i x = _mm256_add_epi32(xi, one), y = _mm256_add_epi32(yi, one);
+    const __m256i xInside = _mm256_cmpeq_epi32(_mm256_min_epu32(x, width), x);
+    const __m256i yInside = _mm256_cmpeq_epi32(_mm256_min_epu32(y, height), y);
+    return _mm256_xor_si256(_mm256_and_si256(xInside, yInside), _mm256_set1_epi32(-1));
+}
+
 // Positions in 16.16 fixed point, re-anchored from the exact positions every kChunk pixels. Pairs
 // that reach the cache's border go through the scalar reader. `u`, `v`: the four sub-sample
 // positions of pixel `first`. Only the chunks [chunkBegin, chunkEnd) of the span are drawn.
@@ -185,6 +196,7 @@ __attribute__((target("avx2"))) void DrawRow(const CacheView& view, const double
     const __m256i stepU = _mm256_set1_epi32(int(RoundToLong(2 * du * 65536.0)));
     const __m256i stepV = _mm256_set1_epi32(int(RoundToLong(2 * dv * 65536.0)));
     const bool hasInterior = view.width >= 2 && view.height >= 2;
+    const __m256i width = _mm256_set1_epi32(view.width), height = _mm256_set1_epi32(view.height);
     const LaneStarts laneU = LaneStartsOf(u), laneV = LaneStartsOf(v);
     const int stop = int(std::min<long>(last, first + long(chunkEnd) * kChunk));
     for (int anchor = first + chunkBegin * kChunk; anchor < stop; anchor += kChunk) {
@@ -210,6 +222,11 @@ __attribute__((target("avx2"))) void DrawRow(const CacheView& view, const double
                     BlendOver(out[i], one, masterAlpha);
                     BlendOver(out[i + 1], two, masterAlpha);
                 }
+            } else if (_mm256_movemask_epi8(FarOutside(xi, yi, width, height)) == -1) {
+                // Every tap outside the cache: each sub-sample, and so the pixel, is the outside
+                // colour exactly.
+                for (int p = 0; p < 2 && i + p < end; ++p)
+                    BlendOver(out[i + p], view.outside, masterAlpha);
             } else {
                 alignas(32) int lu[8], lv[8];
                 _mm256_store_si256(reinterpret_cast<__m256i*>(lu), U);

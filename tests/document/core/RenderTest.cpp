@@ -195,9 +195,9 @@ double ReferenceChannel(const QImage& cache, const QTransform& inverse, int x, i
 }
 
 // A cache of random premultiplied pixels.
-QImage RandomCache()
+QImage RandomCache(int width = 37, int height = 23)
 {
-    QImage cache(37, 23, QImage::Format_ARGB32_Premultiplied);
+    QImage cache(width, height, QImage::Format_ARGB32_Premultiplied);
     std::uint32_t seed = 12345;
     for (int y = 0; y < cache.height(); ++y)
         for (int x = 0; x < cache.width(); ++x) {
@@ -238,6 +238,26 @@ TEST(CacheSampler, FourSamplesMatchTheBilinearAverage)
                     ASSERT_NEAR((target.pixel(x, y) >> shift) & 0xff, ReferenceChannel(cache, inverse, x, y, shift), 2.5)
                         << angle << " at " << x << "," << y;
     }
+}
+
+// A large turned cache goes through bands of rows shared between two threads: every band drawn,
+// none twice (drawn twice, translucent pixels would darken).
+TEST(CacheSampler, LargeCacheMatchesTheBilinearAverageEverywhere)
+{
+    const QImage cache = RandomCache(260, 180);
+    QTransform toTarget;
+    toTarget.translate(180, 165);
+    toTarget.rotate(17);
+    toTarget.translate(-130, -90);
+    QImage target(360, 330, QImage::Format_ARGB32_Premultiplied);
+    target.fill(0);
+    DrawCacheTransformed(target, cache, toTarget, 255);
+    const QTransform inverse = toTarget.inverted();
+    for (int y = 0; y < target.height(); ++y)
+        for (int x = 0; x < target.width(); ++x)
+            for (int shift : {0, 16, 24})
+                ASSERT_NEAR((target.pixel(x, y) >> shift) & 0xff, ReferenceChannel(cache, inverse, x, y, shift), 2.5)
+                    << x << "," << y;
 }
 
 // The exact pixels of the vectorised path (rotated, translucent, over a coloured target, with and
