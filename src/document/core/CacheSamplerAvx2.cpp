@@ -99,17 +99,88 @@ __attribute__((target("avx2"))) inline __m256i WeightPairs(__m256i position)
     return _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(256), w), _mm256_slli_epi32(w, 16));
 }
 
+// The bilinear taps of a pixel pair's eight sub-samples: for each sub-sample a (left, right) pair
+// of its upper row and one of its lower row; the first pixel's sub-samples in `topFirst` and
+// `bottomFirst`, the second's in `topSecond` and `bottomSecond`.
+struct Taps {
+    __m256i topFirst, bottomFirst, topSecond, bottomSecond;
+};
+
+// Taps of sub-samples whose (x, x + 1) × (y, y + 1) all lie in the cache; `at` holds each lane's
+// offset y · stride + x.
+__attribute__((target("avx2"), always_inline)) inline Taps InteriorTaps(const std::uint32_t* bits, const std::uint32_t* below,
+                                                         const int (&at)[8])
+{
+    return {Pairs(bits, at[0], at[1], at[4], at[5]), Pairs(below, at[0], at[1], at[4], at[5]),
+            Pairs(bits, at[2], at[3], at[6], at[7]), Pairs(below, at[2], at[3], at[6], at[7])};
+}
+
+// One pixel's four lanes (0 1 4 5 or 2 3 6 7) of a 32-bit vector, widened to 64 bits.
+template <bool second>
+__attribute__((target("avx2"))) inline __m256i PixelLanes(__m256i v)
+{
+    const __m128i low = _mm256_castsi256_si128(v), high = _mm256_extracti128_si256(v, 1);
+    return _mm256_cvtepi32_epi64(second ? _mm_unpackhi_epi64(low, high) : _mm_unpacklo_epi64(low, high));
+}
+
+// A (left, right) tap pair read at column xc of the cache, moved to the wanted column xc + shift:
+// one column left of the cache (shift −1) or right of it (+1) brings in the outside colour on
+// that side; further away both taps are outside.
+__attribute__((target("avx2"))) inline __m256i ShiftPairs(__m256i pairs, __m256i shift, __m256i outside)
+{
+    const __m256i keep = _mm256_cmpeq_epi64(shift, _mm256_setzero_si256());
+    const __m256i left = _mm256_cmpeq_epi64(shift, _mm256_set1_epi64x(-1));
+    const __m256i right = _mm256_cmpeq_epi64(shift, _mm256_set1_epi64x(1));
+    const __m256i lowOutside = _mm256_srli_epi64(outside, 32), highOutside = _mm256_slli_epi64(outside, 32);
+    __m256i moved = outside;
+    moved = _mm256_blendv_epi8(moved, _mm256_or_si256(_mm256_slli_epi64(pairs, 32), lowOutside), left);
+    moved = _mm256_blendv_epi8(moved, _mm256_or_si256(_mm256_srli_epi64(pairs, 32), highOutside), right);
+    return _mm256_blendv_epi8(moved, pairs, keep);
+}
+
+// The same for the rows: `top` and `bottom` read at row yc, moved to row yc + shift.
+__attribute__((target("avx2"))) inline void ShiftRows(__m256i& top, __m256i& bottom, __m256i shift, __m256i outside)
+{
+    const __m256i keep = _mm256_cmpeq_epi64(shift, _mm256_setzero_si256());
+    const __m256i up = _mm256_cmpeq_epi64(shift, _mm256_set1_epi64x(-1));
+    const __m256i down = _mm256_cmpeq_epi64(shift, _mm256_set1_epi64x(1));
+    const __m256i newTop = _mm256_blendv_epi8(_mm256_blendv_epi8(outside, bottom, down), top, keep);
+    const __m256i newBottom = _mm256_blendv_epi8(_mm256_blendv_epi8(outside, top, up), bottom, keep);
+    top = newTop;
+    bottom = newBottom;
+}
+
+// Taps of sub-samples near or beyond the cache's border (a cache of at least 2 × 2 pixels): read
+// at the nearest position inside, then moved, the taps beyond the border taking the outside colour.
+__attribute__((target("avx2"))) inline Taps BorderTaps(const CacheView& view, __m256i xi, __m256i yi)
+{
+    const __m256i xc = _mm256_max_epi32(_mm256_min_epi32(xi, _mm256_set1_epi32(view.width - 2)), _mm256_setzero_si256());
+    const __m256i yc = _mm256_max_epi32(_mm256_min_epi32(yi, _mm256_set1_epi32(view.height - 2)), _mm256_setzero_si256());
+    alignas(32) int at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at),
+                       _mm256_add_epi32(_mm256_mullo_epi32(yc, _mm256_set1_epi32(int(view.stride))), xc));
+    Taps taps = InteriorTaps(view.bits, view.bits + view.stride, at);
+    const __m256i outside = _mm256_set1_epi64x(std::int64_t(view.outside) * 0x100000001LL);
+    // Positions far outside give large shifts; any shift beyond ±1 means "all outside".
+    const __m256i shiftX = _mm256_sub_epi32(xi, xc), shiftY = _mm256_sub_epi32(yi, yc);
+    const __m256i firstX = PixelLanes<false>(shiftX), secondX = PixelLanes<true>(shiftX);
+    taps.topFirst = ShiftPairs(taps.topFirst, firstX, outside);
+    taps.bottomFirst = ShiftPairs(taps.bottomFirst, firstX, outside);
+    taps.topSecond = ShiftPairs(taps.topSecond, secondX, outside);
+    taps.bottomSecond = ShiftPairs(taps.bottomSecond, secondX, outside);
+    ShiftRows(taps.topFirst, taps.bottomFirst, PixelLanes<false>(shiftY), outside);
+    ShiftRows(taps.topSecond, taps.bottomSecond, PixelLanes<true>(shiftY), outside);
+    return taps;
+}
+
 // Two finished pixels from eight sub-samples (lanes 0-3: the first pixel, 4-7: the second) whose
-// cache offsets are `at` and whose 16.16 positions are U, V; both in the low 32 bits of `one` and
-// `two`.
-__attribute__((target("avx2"))) inline void TwoPixels(const std::uint32_t* bits, const std::uint32_t* below,
-                                                      const int (&at)[8], __m256i U, __m256i V, std::uint32_t& one,
+// taps are `taps` and whose 16.16 positions are U, V; both in the low 32 bits of `one` and `two`.
+__attribute__((target("avx2"), always_inline)) inline void TwoPixels(const Taps& taps, __m256i U, __m256i V,
+                                                                     std::uint32_t& one,
                                                       std::uint32_t& two)
 {
-    const __m256i topFirst = Pairs(bits, at[0], at[1], at[4], at[5]);
-    const __m256i bottomFirst = Pairs(below, at[0], at[1], at[4], at[5]);
-    const __m256i topSecond = Pairs(bits, at[2], at[3], at[6], at[7]);
-    const __m256i bottomSecond = Pairs(below, at[2], at[3], at[6], at[7]);
+    const __m256i topFirst = taps.topFirst, bottomFirst = taps.bottomFirst;
+    const __m256i topSecond = taps.topSecond, bottomSecond = taps.bottomSecond;
     // Every pixel read the same (a filled area, a transparent margin): each weighted mean of equal
     // values is that value exactly, so the pair is that pixel without the arithmetic.
     const __m256i same = _mm256_broadcastd_epi32(_mm256_castsi256_si128(topFirst));
@@ -170,6 +241,18 @@ __attribute__((target("avx2"))) inline __m256i AnchorPositions(const LaneStarts&
     return _mm256_inserti128_si256(_mm256_castsi128_si256(half[0]), half[1], 1);
 }
 
+// Two finished pixels over out[0] and out[1]; opaque ones simply replace them.
+inline void StorePair(std::uint32_t* out, std::uint32_t one, std::uint32_t two, std::uint32_t masterAlpha)
+{
+    if ((one & two) >> 24 == 255 && masterAlpha >= 255) {
+        out[0] = one;
+        out[1] = two;
+    } else {
+        BlendOver(out[0], one, masterAlpha);
+        BlendOver(out[1], two, masterAlpha);
+    }
+}
+
 // Lanes whose four bilinear taps (x, x + 1) × (y, y + 1) all lie outside the cache.
 __attribute__((target("avx2"))) inline __m256i FarOutside(__m256i xi, __m256i yi, __m256i width, __m256i height)
 {
@@ -209,24 +292,23 @@ __attribute__((target("avx2"))) void DrawRow(const CacheView& view, const double
             // Unsigned: negative positions compare above the limit.
             const __m256i inside = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_min_epu32(xi, limitX), xi),
                                                     _mm256_cmpeq_epi32(_mm256_min_epu32(yi, limitY), yi));
-            if (hasInterior && i + 1 < end && _mm256_movemask_epi8(inside) == -1) {
+            const bool wholePair = hasInterior && i + 1 < end;
+            if (wholePair && _mm256_movemask_epi8(inside) == -1) {
                 alignas(32) int at[8];
                 _mm256_store_si256(reinterpret_cast<__m256i*>(at),
                                    _mm256_add_epi32(_mm256_mullo_epi32(yi, stride), xi));
                 std::uint32_t one, two;
-                TwoPixels(bits, below, at, U, V, one, two);
-                if ((one & two) >> 24 == 255 && masterAlpha >= 255) {
-                    out[i] = one;
-                    out[i + 1] = two;
-                } else {
-                    BlendOver(out[i], one, masterAlpha);
-                    BlendOver(out[i + 1], two, masterAlpha);
-                }
+                TwoPixels(InteriorTaps(bits, below, at), U, V, one, two);
+                StorePair(out + i, one, two, masterAlpha);
             } else if (_mm256_movemask_epi8(FarOutside(xi, yi, width, height)) == -1) {
                 // Every tap outside the cache: each sub-sample, and so the pixel, is the outside
                 // colour exactly.
                 for (int p = 0; p < 2 && i + p < end; ++p)
                     BlendOver(out[i + p], view.outside, masterAlpha);
+            } else if (wholePair) {
+                std::uint32_t one, two;
+                TwoPixels(BorderTaps(view, xi, yi), U, V, one, two);
+                StorePair(out + i, one, two, masterAlpha);
             } else {
                 alignas(32) int lu[8], lv[8];
                 _mm256_store_si256(reinterpret_cast<__m256i*>(lu), U);
