@@ -108,8 +108,8 @@ struct Taps {
 
 // Taps of sub-samples whose (x, x + 1) × (y, y + 1) all lie in the cache; `at` holds each lane's
 // offset y · stride + x.
-__attribute__((target("avx2"), always_inline)) inline Taps InteriorTaps(const std::uint32_t* bits, const std::uint32_t* below,
-                                                         const int (&at)[8])
+__attribute__((target("avx2"), always_inline)) inline Taps InteriorTaps(const std::uint32_t* bits,
+                                                                        const std::uint32_t* below, const int (&at)[8])
 {
     return {Pairs(bits, at[0], at[1], at[4], at[5]), Pairs(below, at[0], at[1], at[4], at[5]),
             Pairs(bits, at[2], at[3], at[6], at[7]), Pairs(below, at[2], at[3], at[6], at[7])};
@@ -154,8 +154,9 @@ __attribute__((target("avx2"))) inline void ShiftRows(__m256i& top, __m256i& bot
 // at the nearest position inside, then moved, the taps beyond the border taking the outside colour.
 __attribute__((target("avx2"))) inline Taps BorderTaps(const CacheView& view, __m256i xi, __m256i yi)
 {
-    const __m256i xc = _mm256_max_epi32(_mm256_min_epi32(xi, _mm256_set1_epi32(view.width - 2)), _mm256_setzero_si256());
-    const __m256i yc = _mm256_max_epi32(_mm256_min_epi32(yi, _mm256_set1_epi32(view.height - 2)), _mm256_setzero_si256());
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i xc = _mm256_max_epi32(_mm256_min_epi32(xi, _mm256_set1_epi32(view.width - 2)), zero);
+    const __m256i yc = _mm256_max_epi32(_mm256_min_epi32(yi, _mm256_set1_epi32(view.height - 2)), zero);
     alignas(32) int at[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(at),
                        _mm256_add_epi32(_mm256_mullo_epi32(yc, _mm256_set1_epi32(int(view.stride))), xc));
@@ -175,9 +176,9 @@ __attribute__((target("avx2"))) inline Taps BorderTaps(const CacheView& view, __
 
 // Two finished pixels from eight sub-samples (lanes 0-3: the first pixel, 4-7: the second) whose
 // taps are `taps` and whose 16.16 positions are U, V; both in the low 32 bits of `one` and `two`.
+// Always inlined: called from two places, an out-of-line copy would pass the taps through memory.
 __attribute__((target("avx2"), always_inline)) inline void TwoPixels(const Taps& taps, __m256i U, __m256i V,
-                                                                     std::uint32_t& one,
-                                                      std::uint32_t& two)
+                                                                     std::uint32_t& one, std::uint32_t& two)
 {
     const __m256i topFirst = taps.topFirst, bottomFirst = taps.bottomFirst;
     const __m256i topSecond = taps.topSecond, bottomSecond = taps.bottomSecond;
