@@ -33,7 +33,7 @@ public:
     // An engine error paints nothing and is kept in LastPaintError.
     void PaintCanvas(QPainter& canvas, const document::TDeviceContext& dc) override;
 
-    void SaveToXml(pugi::xml_node& node) const override;
+    void SaveToXml(const document::XmlOut& node) const override;
     void LoadFromXml(const pugi::xml_node& node) override;
 
     values::ShapeKind ValueShapeKind() const override { return values::ShapeKind::Barcode; }

@@ -34,7 +34,7 @@ int ComputedWidth(const barcode::TAsBarcode& engine)
 
 } // namespace
 
-void TdtpBarCodeShape::SaveToXml(pugi::xml_node& node) const
+void TdtpBarCodeShape::SaveToXml(const XmlOut& node) const
 {
     TdtpEffectShape::SaveToXml(node);
     WriteInteger(node, "Typ", static_cast<int>(FBarcode.Typ()), 0);

@@ -9,7 +9,7 @@ namespace tessaly::labelshapes {
 
 using namespace tessaly::document;
 
-void TdtpTextecourbeetenduShape::SaveToXml(pugi::xml_node& node) const
+void TdtpTextecourbeetenduShape::SaveToXml(const XmlOut& node) const
 {
     TdtpCurvedText::SaveToXml(node);
     WriteString(node, "FTextFormatA", FTextFormatA, QString());

@@ -16,7 +16,7 @@ public:
     const values::ValueSource& Source() const { return FSource; }
     void SetSource(const values::ValueSource& source) { FSource = source; }
 
-    void SaveToXml(pugi::xml_node& node) const override;
+    void SaveToXml(const document::XmlOut& node) const override;
     void LoadFromXml(const pugi::xml_node& node) override;
 
     values::ShapeKind ValueShapeKind() const override { return values::ShapeKind::CurvedText; }

@@ -39,7 +39,7 @@ public:
     // LastPaintError only.
     void PaintCanvas(QPainter& canvas, const document::TDeviceContext& dc) override;
 
-    void SaveToXml(pugi::xml_node& node) const override;
+    void SaveToXml(const document::XmlOut& node) const override;
     void LoadFromXml(const pugi::xml_node& node) override;
 
     values::ShapeKind ValueShapeKind() const override { return values::ShapeKind::DataMatrix; }

@@ -32,7 +32,7 @@ int ReadCoordinate(const pugi::xml_node& node, std::string_view key)
 
 } // namespace
 
-void TdtpBDatamatrixShape::SaveToXml(pugi::xml_node& node) const
+void TdtpBDatamatrixShape::SaveToXml(const XmlOut& node) const
 {
     TdtpEffectShape::SaveToXml(node);
     WriteInteger(node, "Encoding", static_cast<int>(FEncoder.Encoding()), 0);

@@ -14,7 +14,7 @@ void TdtpTexteetenduShape::SetSource(const values::ValueSource& source)
     FSource.special.keyType.clear();
 }
 
-void TdtpTexteetenduShape::SaveToXml(pugi::xml_node& node) const
+void TdtpTexteetenduShape::SaveToXml(const XmlOut& node) const
 {
     TdtpTextShape::SaveToXml(node);
     WriteString(node, "FTextFormatA", FTextFormatA, QString());

@@ -16,9 +16,9 @@ constexpr int kMaxFontPoints = 1000;
 
 } // namespace
 
-void WriteFontElement(pugi::xml_node node, std::string_view key, const barcode::TFontSpec& font)
+void WriteFontElement(const document::XmlOut& node, std::string_view key, const barcode::TFontSpec& font)
 {
-    pugi::xml_node element = AddElement(node, key);
+    const document::XmlOut element = AddElement(node, key);
     WriteString(element, "Name", QString::fromStdString(font.Name), QString());
     WriteColour(element, "Color", font.Color, 0);
     WriteBool(element, "Bold", font.Bold, false);

@@ -4,6 +4,8 @@
 
 #include "barcode/AsBarcode.h"
 
+#include "document/storage/XmlStreamWriter.h"
+
 #include <pugixml.hpp>
 
 #include <string_view>
@@ -13,7 +15,7 @@ namespace tessaly::labelshapes {
 // Element `key` with `Name`, `Color`, `Bold`, `Italic`, `Underline`, `Strikeout`, `Size`
 // (points) and `Charset`, each left out at its default (empty, 0, false). The element itself
 // is always written.
-void WriteFontElement(pugi::xml_node node, std::string_view key, const barcode::TFontSpec& font);
+void WriteFontElement(const document::XmlOut& node, std::string_view key, const barcode::TFontSpec& font);
 // Reads the element into `font`; a missing element leaves `font` as it is. Sizes beyond
 // 1000 points are taken as 1000.
 void ReadFontElement(const pugi::xml_node& node, std::string_view key, barcode::TFontSpec& font);

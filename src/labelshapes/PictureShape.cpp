@@ -7,7 +7,7 @@ namespace tessaly::labelshapes {
 
 using namespace tessaly::document;
 
-void TdtpBitmapShapeetendu::SaveToXml(pugi::xml_node& node) const
+void TdtpBitmapShapeetendu::SaveToXml(const XmlOut& node) const
 {
     TdtpBitmapShape::SaveToXml(node);
     WriteInteger(node, "Ptypeimage", FPictureType, 0);

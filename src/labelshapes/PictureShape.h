@@ -72,7 +72,7 @@ public:
     void ResourceLoaded() override {}
     // Resizing by hand clears keep proportions: the user chose the shape's own proportions.
     void ApplyDragGeometry() override;
-    void SaveToXml(pugi::xml_node& node) const override;
+    void SaveToXml(const document::XmlOut& node) const override;
     void LoadFromXml(const pugi::xml_node& node) override;
 
     values::ShapeKind ValueShapeKind() const override { return values::ShapeKind::ExtendedPicture; }

@@ -18,7 +18,7 @@ std::string numberedKey(const char* stem, int index)
 
 using namespace tessaly::document;
 
-void WriteValueType(pugi::xml_node node, const values::ValueSource& source)
+void WriteValueType(const document::XmlOut& node, const values::ValueSource& source)
 {
     WriteInteger(node, "Ftypevaleur", source.valueType, 0);
     WriteInteger(node, "Fnuchamp", source.fieldNumber, 0);
@@ -30,14 +30,14 @@ void ReadValueType(const pugi::xml_node& node, values::ValueSource& source)
     source.fieldNumber = ReadInteger(node, "Fnuchamp", 0);
 }
 
-void WriteSpecialSettings(pugi::xml_node node, const values::typvaleurspeciale& settings)
+void WriteSpecialSettings(const document::XmlOut& node, const values::typvaleurspeciale& settings)
 {
     WriteInteger(node, "Ftypevaleurspeciale", settings.kind, 0);
     WriteSpecialParameters(node, settings);
     WriteString(node, "Ftypechecksum", settings.keyType, QString());
 }
 
-void WriteSpecialParameters(pugi::xml_node node, const values::typvaleurspeciale& settings)
+void WriteSpecialParameters(const document::XmlOut& node, const values::typvaleurspeciale& settings)
 {
     for (int i = 0; i < 4; ++i)
         WriteString(node, numberedKey("Fvaleurspeciale", i), settings.text[i], QString());

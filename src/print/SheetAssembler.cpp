@@ -2,6 +2,7 @@
 #include "print/SheetAssembler.h"
 
 #include "document/core/Types.h"
+#include "document/storage/XmlStreamWriter.h"
 
 #include <stdexcept>
 
@@ -14,8 +15,7 @@ constexpr char kPageNode[] = "Page";
 void Snapshot(const document::TdtpPage& page, pugi::xml_document& into)
 {
     into.reset();
-    pugi::xml_node node = into.append_child(kPageNode);
-    page.SaveToXml(node);
+    document::SaveXmlTree(page, kPageNode, into);
 }
 
 // The grid of the print document's page: cells of the label page's size, not the size fields.

@@ -17,10 +17,7 @@ namespace {
 
 QByteArray ShapeXml(const document::TdtpShape& shape)
 {
-    pugi::xml_document xml;
-    pugi::xml_node root = xml.append_child("Shape");
-    shape.SaveToXml(root);
-    return document::WriteXml(root, document::XmlForm::Compact);
+    return document::SaveXmlText(shape, "Shape", document::XmlForm::Compact);
 }
 
 TEST(CurvedTextShape, StoresItsKeysAfterTheCurvedTextsAndReadsThemBack)

@@ -55,10 +55,7 @@ inline std::unique_ptr<document::TdtpDocument> LabelDocument(float width, float 
 // The shape's own XML in compact form (root "Shape").
 inline QByteArray ShapeXml(const document::TdtpShape& shape)
 {
-    pugi::xml_document xml;
-    pugi::xml_node root = xml.append_child("Shape");
-    shape.SaveToXml(root);
-    return document::WriteXml(root, document::XmlForm::Compact);
+    return document::SaveXmlText(shape, "Shape", document::XmlForm::Compact);
 }
 
 } // namespace tessaly::labelshapes::test

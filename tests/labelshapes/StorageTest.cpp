@@ -242,8 +242,7 @@ TEST(LabelShapeStorage, APageRecreatesBothShapesByClassName)
     page->AddChild(std::move(matrix));
 
     pugi::xml_document xml;
-    pugi::xml_node root = xml.append_child("Page");
-    page->SaveToXml(root);
+    const pugi::xml_node root = document::SaveXmlTree(*page, "Page", xml);
     document::TdtpPage copy;
     copy.LoadFromXml(root);
     ASSERT_EQ(copy.ChildCount(), 2);

@@ -14,10 +14,7 @@ namespace {
 
 QByteArray Saved(const TdtpEffectShape& shape)
 {
-    pugi::xml_document xml;
-    pugi::xml_node root = xml.append_child("Shape");
-    shape.SaveToXml(root);
-    return WriteXml(root, XmlForm::Compact);
+    return SaveXmlText(shape, "Shape", XmlForm::Compact);
 }
 
 }  // namespace

@@ -52,10 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0; // never writes files outside the run
     const QByteArray bytes = resource.Data();
     pugi::xml_document saved;
-    resource.SaveToXml(saved.append_child("Image"));
+    const pugi::xml_node image = SaveXmlTree(resource, "Image", saved);
     TdtpBitmapResource reloaded;
     reloaded.SetArchive(&archive);
-    reloaded.LoadFromXml(saved.child("Image"));
+    reloaded.LoadFromXml(image);
     if (resource.Storage() != TdtpResourceStorage::None && reloaded.Data() != bytes)
         __builtin_trap();
     return 0;

@@ -15,10 +15,7 @@ namespace tessaly::document::fuzzing {
 
 inline QByteArray PageXml(const TdtpDocument& document)
 {
-    pugi::xml_document xml;
-    pugi::xml_node root = xml.append_child("Page");
-    document.CurrentPage()->SaveToXml(root);
-    return WriteXml(root, XmlForm::Compact);
+    return SaveXmlText(*document.CurrentPage(), "Page", XmlForm::Compact);
 }
 
 inline bool LoadPage(TdtpDocument& document, const QByteArray& text)

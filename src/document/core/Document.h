@@ -40,6 +40,9 @@ using TdtpProgressEvent =
 using TdtpLoadErrorEvent = std::function<void(TdtpDocument* sender, TdtpShape* shape, const QString& error)>;
 using TdtpFilingEvent = std::function<void(TdtpDocument* sender, pugi::xml_node& node)>;
 using TdtpShapeFilingEvent = std::function<void(TdtpDocument* sender, TdtpShape* shape, pugi::xml_node& node)>;
+// Saving writes straight into text: the additional information goes into the element being written.
+using TdtpSaveFilingEvent = std::function<void(TdtpDocument* sender, const XmlOut& node)>;
+using TdtpShapeSaveFilingEvent = std::function<void(TdtpDocument* sender, TdtpShape* shape, const XmlOut& node)>;
 using TdtpPaintEvent = std::function<void(TdtpDocument* sender, QPainter& canvas, const TDeviceContext& dc)>;
 using TInvalidateEvent = std::function<void(TdtpDocument* sender, const QRect& screenRect)>;
 
@@ -256,7 +259,7 @@ public:
     void SaveToStream(QIODevice& stream);
     void SaveToArchive();
     void LoadPage(int index);
-    void SaveSettingsToXml(pugi::xml_node& node) const;
+    void SaveSettingsToXml(const XmlOut& node) const;
     void LoadSettingsFromXml(const pugi::xml_node& node);
     void LoadDefaultBackground(const pugi::xml_node& element);
     QByteArray SaveSelectionToString() const;
@@ -269,8 +272,10 @@ public:
     TNotifyPageEvent OnPageChanged;
     TdtpProgressEvent OnProgress;
     TdtpLoadErrorEvent OnLoadError;
-    TdtpFilingEvent OnLoadAdditionalInfo, OnSaveAdditionalInfo;
-    TdtpShapeFilingEvent OnShapeLoadAdditionalInfo, OnShapeSaveAdditionalInfo;
+    TdtpFilingEvent OnLoadAdditionalInfo;
+    TdtpSaveFilingEvent OnSaveAdditionalInfo;
+    TdtpShapeFilingEvent OnShapeLoadAdditionalInfo;
+    TdtpShapeSaveFilingEvent OnShapeSaveAdditionalInfo;
     TdtpPaintEvent OnPaintBackground, OnPaintForeground;
     TInvalidateEvent OnInvalidate;
 

@@ -86,7 +86,7 @@ private:
 
 // ---- document settings ("Index.xml") ----
 
-void TdtpDocument::SaveSettingsToXml(pugi::xml_node& node) const
+void TdtpDocument::SaveSettingsToXml(const XmlOut& node) const
 {
     WriteHex(node, "HandleColor", FHandleColor, 8, 0u);
     WriteHex(node, "HandleEdgeColor", FHandleEdgeColor, 8, 0u);
@@ -264,12 +264,12 @@ void TdtpDocument::LoadPage(int index)
 void TdtpDocument::SaveToArchive()
 {
     {
-        pugi::xml_document xml;
-        pugi::xml_node root = xml.append_child("Document");
+        XmlStreamWriter xml(XmlForm::Readable);
+        const XmlOut root = xml.Root("Document");
         SaveSettingsToXml(root);
         if (OnSaveAdditionalInfo)
             OnSaveAdditionalInfo(this, root);
-        FArchive->WriteStream(QStringLiteral("Index.xml"), WriteXml(root, XmlForm::Readable));
+        FArchive->WriteStream(QStringLiteral("Index.xml"), xml.Finish());
         if (FFontEmbedding && FontCache())
             FArchive->WriteStream(kFontsStreamName, FFontCache->SaveToBytes());
     }
@@ -284,14 +284,14 @@ void TdtpDocument::SaveToArchive()
                     OnProgress(this, TdtpProgressType::ptSave, i, count, float((i + step) / count));
             };
             progress(0.2);
-            pugi::xml_document xml;
-            pugi::xml_node root = xml.append_child("Page");
+            XmlStreamWriter xml(XmlForm::Compact);
+            const XmlOut root = xml.Root("Page");
             SetIndexAttribute(root, i + 1);
             page->SaveToXml(root);
             if (OnShapeSaveAdditionalInfo)
                 OnShapeSaveAdditionalInfo(this, page, root);
             progress(0.6);
-            FArchive->WriteStream(name, WriteXml(root, XmlForm::Compact));
+            FArchive->WriteStream(name, xml.Finish());
             progress(0.7);
         }
         if (FStoreThumbnails) {
@@ -340,15 +340,15 @@ void TdtpDocument::RenumberStreamsAfterDelete(int index)
 
 QByteArray TdtpDocument::SaveSelectionToString() const
 {
-    pugi::xml_document xml;
-    pugi::xml_node root = xml.append_child("Selection");
+    XmlStreamWriter xml(XmlForm::Readable);
+    const XmlOut root = xml.Root("Selection");
     for (int i = 0; i < SelectionCount(); ++i) {
         const TdtpShape* shape = Selection(i);
-        pugi::xml_node element = AddElement(root, "shape");
+        XmlOut element = AddElement(root, "shape");
         WriteString(element, "ClassName", shape->ClassName());
         SetBinaryText(element, shape->SaveShapeToString());
     }
-    return WriteXml(root, XmlForm::Readable);
+    return xml.Finish();
 }
 
 int TdtpDocument::LoadSelectionFromString(const QByteArray& text)

@@ -32,7 +32,7 @@ public:
     virtual void ListArchiveStreams(QStringList& names) const {}
     // A stream the effect refers to got another name (a pasted shape's streams are renamed fresh).
     virtual void RenameArchiveStream(const QString& from, const QString& to) {}
-    virtual void SaveToXml(pugi::xml_node& node) const;
+    virtual void SaveToXml(const XmlOut& node) const;
     virtual void LoadFromXml(const pugi::xml_node& node);
     void Changed();  // the shape's area must be repainted
     void Refresh();  // the shape drops its cache, repaints and signals Changed
@@ -76,11 +76,11 @@ public:
     bool ExecuteCommand(const TdtpCommand& command) override;
     void ListArchiveStreams(QStringList& names) const override;
     void RenameArchiveStream(const QString& from, const QString& to) override;
-    void SaveToXml(pugi::xml_node& node) const override;
+    void SaveToXml(const XmlOut& node) const override;
     void LoadFromXml(const pugi::xml_node& node) override;
 
 protected:
-    void SaveEffects(pugi::xml_node& node) const;
+    void SaveEffects(const XmlOut& node) const;
     void LoadEffects(const pugi::xml_node& node);
     static QByteArray SaveEffectToString(const TdtpEffect& effect);  // compact XML of one effect
     static void LoadEffectFromString(TdtpEffect& effect, const QByteArray& text);

@@ -6,7 +6,7 @@
 
 namespace tessaly::document {
 
-void TdtpEffect::SaveToXml(pugi::xml_node& node) const
+void TdtpEffect::SaveToXml(const XmlOut& node) const
 {
     WriteString(node, "ClassName", ClassName());
     WriteBool(node, "Enabled", FEnabled, false);
@@ -20,7 +20,7 @@ void TdtpEffect::LoadFromXml(const pugi::xml_node& node)
     FSource = r.Int("Source", -2);
 }
 
-void TdtpEffectShape::SaveToXml(pugi::xml_node& node) const
+void TdtpEffectShape::SaveToXml(const XmlOut& node) const
 {
     TdtpShape::SaveToXml(node);
     SaveEffects(node);
@@ -32,11 +32,11 @@ void TdtpEffectShape::LoadFromXml(const pugi::xml_node& node)
     LoadEffects(node);
 }
 
-void TdtpEffectShape::SaveEffects(pugi::xml_node& node) const
+void TdtpEffectShape::SaveEffects(const XmlOut& node) const
 {
     int index = 0;
     for (const auto& effect : FEffects) {
-        pugi::xml_node element = AddElement(node, "Effect");
+        const XmlOut element = AddElement(node, "Effect");
         SetIndexAttribute(element, ++index);
         effect->SaveToXml(element);
     }
@@ -55,10 +55,7 @@ void TdtpEffectShape::LoadEffects(const pugi::xml_node& node)
 
 QByteArray TdtpEffectShape::SaveEffectToString(const TdtpEffect& effect)
 {
-    pugi::xml_document xml;
-    pugi::xml_node root = xml.append_child("Effect");
-    effect.SaveToXml(root);
-    return WriteXml(root, XmlForm::Compact);
+    return SaveXmlText(effect, "Effect", XmlForm::Compact);
 }
 
 void TdtpEffectShape::LoadEffectFromString(TdtpEffect& effect, const QByteArray& text)

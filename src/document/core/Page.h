@@ -65,7 +65,7 @@ public:
     // The paper and the background hook; a page with a foreground hook has no vector form.
     bool PaintsVector() const override;
     void PaintVector(QPainter& canvas, const TDeviceContext& dc) override;
-    void SaveToXml(pugi::xml_node& node) const override;
+    void SaveToXml(const XmlOut& node) const override;
     void LoadFromXml(const pugi::xml_node& node) override;
 
     // Sets the paper size from the document defaults (default pages only).

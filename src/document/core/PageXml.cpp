@@ -7,7 +7,7 @@
 
 namespace tessaly::document {
 
-void TdtpPage::SaveToXml(pugi::xml_node& node) const
+void TdtpPage::SaveToXml(const XmlOut& node) const
 {
     WriteBool(node, "IsDefaultPage", FIsDefaultPage, true);
     if (!FIsDefaultPage) {

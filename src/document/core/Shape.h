@@ -23,6 +23,8 @@ namespace pugi { class xml_node; }
 
 namespace tessaly::document {
 
+class XmlOut;
+
 class TdtpDocument;
 class TdtpShape;
 
@@ -244,7 +246,7 @@ public:
     virtual bool HitTestDeep(QPoint screenPoint, TdtpShape*& shape);
 
     // ---- storage ----
-    virtual void SaveToXml(pugi::xml_node& node) const;
+    virtual void SaveToXml(const XmlOut& node) const;
     virtual void LoadFromXml(const pugi::xml_node& node);
     virtual void ListArchiveStreams(QStringList& names) const;
     virtual void AfterLoad() {}
@@ -308,9 +310,9 @@ protected:
     void DeleteTempStreams(TdtpShape* child);
     bool DocumentIsLoading() const;
     // Base part of the XML form; subclasses call these before writing their own elements.
-    void SaveShapeBase(pugi::xml_node& node) const;
+    void SaveShapeBase(const XmlOut& node) const;
     void LoadShapeBase(const pugi::xml_node& node);
-    void SaveChildren(pugi::xml_node& node) const;
+    void SaveChildren(const XmlOut& node) const;
     void LoadChildren(const pugi::xml_node& node);
     void SetFlag(bool& field, bool value, bool invalidatesCache);
 

@@ -52,7 +52,7 @@ int ShapeDepth(const pugi::xml_node& node)
 
 }  // namespace
 
-void TdtpShape::SaveToXml(pugi::xml_node& node) const
+void TdtpShape::SaveToXml(const XmlOut& node) const
 {
     SaveShapeBase(node);
 }
@@ -64,7 +64,7 @@ void TdtpShape::LoadFromXml(const pugi::xml_node& node)
     LoadShapeBase(node);
 }
 
-void TdtpShape::SaveShapeBase(pugi::xml_node& node) const
+void TdtpShape::SaveShapeBase(const XmlOut& node) const
 {
     WriteString(node, "ClassName", ClassName());
     WriteBool(node, "AllowResize", FAllowResize, true);
@@ -73,7 +73,7 @@ void TdtpShape::SaveShapeBase(pugi::xml_node& node) const
     WriteBool(node, "AllowSelect", FAllowSelect, true);
     WriteBool(node, "AllowDelete", FAllowDelete, true);
     WriteBool(node, "AllowEdit", FAllowEdit, true);
-    pugi::xml_node anchors = AddElement(node, "Anchors");
+    const XmlOut anchors = AddElement(node, "Anchors");
     for (const AnchorKey& key : kAnchorKeys)
         WriteBool(anchors, key.name, (FAnchors & key.flag) != 0, false);
     WriteFloat(node, "AspectRatio", FAspectRatio, 0.0);
@@ -101,11 +101,11 @@ void TdtpShape::SaveShapeBase(pugi::xml_node& node) const
     SaveChildren(node);
 }
 
-void TdtpShape::SaveChildren(pugi::xml_node& node) const
+void TdtpShape::SaveChildren(const XmlOut& node) const
 {
     int index = 0;
     for (const auto& child : FChildren) {
-        pugi::xml_node element = AddElement(node, "Shape");
+        const XmlOut element = AddElement(node, "Shape");
         SetIndexAttribute(element, ++index);
         child->SaveToXml(element);
         if (FDocument && FDocument->OnShapeSaveAdditionalInfo)
@@ -203,8 +203,7 @@ void TdtpShape::ListArchiveStreams(QStringList& names) const
 std::unique_ptr<TdtpShape> TdtpShape::CloneShape() const
 {
     pugi::xml_document xml;
-    pugi::xml_node root = xml.append_child("shape");
-    SaveToXml(root);
+    const pugi::xml_node root = SaveXmlTree(*this, "shape", xml);
     std::unique_ptr<TdtpShape> copy = CreateShape(ClassName());
     copy->LoadFromXml(root);
     copy->AfterLoad();
@@ -232,10 +231,7 @@ QByteArray TdtpShape::SaveShapeToString() const
         out << qint32(data.size());
         out.writeRawData(data.constData(), int(data.size()));
     }
-    pugi::xml_document xml;
-    pugi::xml_node root = xml.append_child("shape");
-    SaveToXml(root);
-    const QByteArray text = WriteXml(root, XmlForm::Compact);
+    const QByteArray text = SaveXmlText(*this, "shape", XmlForm::Compact);
     out << qint32(text.size());
     out.writeRawData(text.constData(), int(text.size()));
     return packed;

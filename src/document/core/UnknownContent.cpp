@@ -1,6 +1,8 @@
 // Unknown elements and effects, kept as their XML.
 #include "document/core/UnknownContent.h"
 
+#include "document/storage/XmlStreamWriter.h"
+
 namespace tessaly::document {
 
 void TKeptXml::Keep(const pugi::xml_node& element)
@@ -9,17 +11,9 @@ void TKeptXml::Keep(const pugi::xml_node& element)
     FCopy.append_copy(element);
 }
 
-void TKeptXml::WriteInto(pugi::xml_node& node) const
+void TKeptXml::WriteInto(const XmlOut& node) const
 {
-    const pugi::xml_node kept = FCopy.first_child();
-    for (const pugi::xml_attribute& attribute : kept.attributes()) {
-        pugi::xml_attribute own = node.attribute(attribute.name());
-        if (!own)
-            own = node.append_attribute(attribute.name());
-        own.set_value(attribute.value());
-    }
-    for (const pugi::xml_node& child : kept.children())
-        node.append_copy(child);
+    node.CopyFrom(FCopy.first_child());
 }
 
 bool HoldsUnknownContent(const TdtpShape& shape)

@@ -16,7 +16,7 @@ public:
     void Keep(const pugi::xml_node& element);
     // Writes the kept attributes (replacing those `node` already has, such as its index) and
     // appends the kept children.
-    void WriteInto(pugi::xml_node& node) const;
+    void WriteInto(const XmlOut& node) const;
     bool Empty() const { return !FCopy.first_child(); }
 
 private:
@@ -31,7 +31,7 @@ public:
     explicit TdtpUnknown(QString className) : FClassName(std::move(className)) {}
     QString ClassName() const override { return FClassName; }
     // Made but never read (nothing kept): what the base class knows, under the class name.
-    void SaveToXml(pugi::xml_node& node) const override
+    void SaveToXml(const XmlOut& node) const override
     {
         if (FKept.Empty())
             Base::SaveToXml(node);

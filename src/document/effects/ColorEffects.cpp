@@ -58,7 +58,7 @@ void TdtpBrightContrEffect::ApplyProperty(const QString& name, const QString& va
     }
 }
 
-void TdtpBrightContrEffect::SaveToXml(pugi::xml_node& node) const
+void TdtpBrightContrEffect::SaveToXml(const XmlOut& node) const
 {
     TdtpColorLUTEffect::SaveToXml(node);
     WriteFloat(node, "Brightness", FBrightness, 0.0f);
@@ -120,7 +120,7 @@ void TdtpHSLAdjustEffect::ApplyProperty(const QString& name, const QString& valu
     }
 }
 
-void TdtpHSLAdjustEffect::SaveToXml(pugi::xml_node& node) const
+void TdtpHSLAdjustEffect::SaveToXml(const XmlOut& node) const
 {
     TdtpColorFunctionEffect::SaveToXml(node);
     WriteFloat(node, "Hue", FHue, 0.0f);
@@ -154,7 +154,7 @@ void TdtpSepiaEffect::ApplyProperty(const QString& name, const QString& value)
     }
 }
 
-void TdtpSepiaEffect::SaveToXml(pugi::xml_node& node) const
+void TdtpSepiaEffect::SaveToXml(const XmlOut& node) const
 {
     TdtpColorFunctionEffect::SaveToXml(node);
     WriteInteger(node, "Depth", FDepth, kDefaultDepth);

@@ -34,7 +34,7 @@ public:
 
     void Update() override;
     void ApplyProperty(const QString& name, const QString& value) override;
-    void SaveToXml(pugi::xml_node& node) const override;
+    void SaveToXml(const XmlOut& node) const override;
     void LoadFromXml(const pugi::xml_node& node) override;
 
     static constexpr float kDefaultContrast = 1;
@@ -66,7 +66,7 @@ public:
 
     void ApplyToPixel(QRgb& pixel) const override;
     void ApplyProperty(const QString& name, const QString& value) override;
-    void SaveToXml(pugi::xml_node& node) const override;
+    void SaveToXml(const XmlOut& node) const override;
     void LoadFromXml(const pugi::xml_node& node) override;
 
 private:
@@ -82,7 +82,7 @@ public:
 
     void ApplyToPixel(QRgb& pixel) const override;
     void ApplyProperty(const QString& name, const QString& value) override;
-    void SaveToXml(pugi::xml_node& node) const override;
+    void SaveToXml(const XmlOut& node) const override;
     void LoadFromXml(const pugi::xml_node& node) override;
 
     static constexpr int kDefaultDepth = 35;

@@ -44,15 +44,15 @@ public:
 
     void Update() override;
     void Apply(QImage& bitmap, const TDeviceContext& dc) override;
-    void SaveToXml(pugi::xml_node& node) const override;
+    void SaveToXml(const XmlOut& node) const override;
     void LoadFromXml(const pugi::xml_node& node) override;
 
     static constexpr QRgb kDefaultColor1 = 0xFFFFFFFF, kDefaultColor2 = 0xFF000000;
 
 private:
-    void SaveStops(pugi::xml_node& node) const;
+    void SaveStops(const XmlOut& node) const;
     void LoadStops(const pugi::xml_node& node);
-    void SavePalette(pugi::xml_node& node) const;
+    void SavePalette(const XmlOut& node) const;
     void LoadPalette(const pugi::xml_node& node);
 
     QRgb FColor1 = kDefaultColor1, FColor2 = kDefaultColor2;

@@ -37,7 +37,7 @@ int PresetOfName(std::string_view text, int current)
     return current;
 }
 
-void WriteName(pugi::xml_node node, const char* key, const char* name, int index)
+void WriteName(const XmlOut& node, const char* key, const char* name, int index)
 {
     if (index != 0)  // the first name is the default
         AddValue(node, key, name);
@@ -45,7 +45,7 @@ void WriteName(pugi::xml_node node, const char* key, const char* name, int index
 
 }  // namespace
 
-void TdtpGradientEffect::SaveToXml(pugi::xml_node& node) const
+void TdtpGradientEffect::SaveToXml(const XmlOut& node) const
 {
     TdtpReplacementEffect::SaveToXml(node);
     WriteHex(node, "Color1", FColor1, 8, kDefaultColor1);
@@ -75,13 +75,13 @@ void TdtpGradientEffect::LoadFromXml(const pugi::xml_node& node)
     Update();
 }
 
-void TdtpGradientEffect::SaveStops(pugi::xml_node& node) const
+void TdtpGradientEffect::SaveStops(const XmlOut& node) const
 {
     if (FStops.empty())
         return;
-    pugi::xml_node list = AddElement(node, "ColorStops");
+    XmlOut list = AddElement(node, "ColorStops");
     for (const TGradientStop& stop : FStops) {
-        pugi::xml_node element = AddElement(list, "Stop");
+        XmlOut element = AddElement(list, "Stop");
         WriteHex(element, "Color", stop.Color, 8);
         WriteFloat(element, "Position", stop.Position, 0.0f);
     }
@@ -100,11 +100,11 @@ void TdtpGradientEffect::LoadStops(const pugi::xml_node& node)
 }
 
 // Written only when the palette is the stored one; the other methods rebuild it on reading.
-void TdtpGradientEffect::SavePalette(pugi::xml_node& node) const
+void TdtpGradientEffect::SavePalette(const XmlOut& node) const
 {
     if (TdtpPaletteMethod(FPaletteMethod) != TdtpPaletteMethod::pmStored)
         return;
-    pugi::xml_node list = AddElement(node, "Palette");
+    XmlOut list = AddElement(node, "Palette");
     for (const QRgb entry : FBuilt)
         AddValue(list, "C", FormatHex(entry, 8));
 }

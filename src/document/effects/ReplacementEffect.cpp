@@ -38,7 +38,7 @@ void TdtpReplacementEffect::ApplyProperty(const QString& name, const QString& va
     }
 }
 
-void TdtpReplacementEffect::SaveToXml(pugi::xml_node& node) const
+void TdtpReplacementEffect::SaveToXml(const XmlOut& node) const
 {
     TdtpEffect::SaveToXml(node);
     WriteInteger(node, "Replace", FReplace, kDefaultReplace);

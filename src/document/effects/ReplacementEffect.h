@@ -18,7 +18,7 @@ public:
     void SetReplace(int value);
 
     void ApplyProperty(const QString& name, const QString& value) override;
-    void SaveToXml(pugi::xml_node& node) const override;
+    void SaveToXml(const XmlOut& node) const override;
     void LoadFromXml(const pugi::xml_node& node) override;
 
     static constexpr int kDefaultReplace = int(TdtpReplaceMode::rmAlphaMix);

@@ -171,7 +171,7 @@ void TdtpShadowEffect::ApplyProperty(const QString& name, const QString& value)
     }
 }
 
-void TdtpShadowEffect::SaveToXml(pugi::xml_node& node) const
+void TdtpShadowEffect::SaveToXml(const XmlOut& node) const
 {
     TdtpEffect::SaveToXml(node);
     WriteFloat(node, "DeltaX", FDeltaX, kDefaultDeltaX);

@@ -26,7 +26,7 @@ public:
     void Apply(QImage& bitmap, const TDeviceContext& dc) override;
     void AdjustCurbs(float& left, float& top, float& bottom, float& right) const override;
     void ApplyProperty(const QString& name, const QString& value) override;
-    void SaveToXml(pugi::xml_node& node) const override;
+    void SaveToXml(const XmlOut& node) const override;
     void LoadFromXml(const pugi::xml_node& node) override;
 
     static constexpr float kDefaultDeltaX = 2.0f, kDefaultDeltaY = 1.0f, kDefaultIntensity = 0.7f,

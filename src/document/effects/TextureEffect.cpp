@@ -181,7 +181,7 @@ void TdtpTextureEffect::RenameArchiveStream(const QString& from, const QString& 
     FTexture->RenameArchiveStream(from, to);
 }
 
-void TdtpTextureEffect::SaveToXml(pugi::xml_node& node) const
+void TdtpTextureEffect::SaveToXml(const XmlOut& node) const
 {
     TdtpReplacementEffect::SaveToXml(node);
     WriteFloat(node, "OffsetX", FOffsetX, 0.0f);

@@ -29,7 +29,7 @@ public:
     void Apply(QImage& bitmap, const TDeviceContext& dc) override;
     void ListArchiveStreams(QStringList& names) const override;
     void RenameArchiveStream(const QString& from, const QString& to) override;
-    void SaveToXml(pugi::xml_node& node) const override;
+    void SaveToXml(const XmlOut& node) const override;
     void LoadFromXml(const pugi::xml_node& node) override;
 
     static constexpr float kDefaultRenderDpm = 5.905512f;  // 150 DPI

@@ -269,7 +269,7 @@ void TdtpBitmapResource::SaveArchive()
     dataModified_ = false;
 }
 
-void TdtpBitmapResource::SaveEmbedded(pugi::xml_node node)
+void TdtpBitmapResource::SaveEmbedded(const XmlOut& node)
 {
     dataModified_ = false;
     if (!data_.isEmpty())
@@ -324,7 +324,7 @@ void TdtpBitmapResource::LoadFromXml(const pugi::xml_node& node)
         LoadEmbedded(node);
 }
 
-void TdtpBitmapResource::SaveToXml(pugi::xml_node node)
+void TdtpBitmapResource::SaveToXml(const XmlOut& node)
 {
     QMutexLocker locker(&ResourceLock());
     WriteString(node, "ClassName", QStringLiteral("TdtpBitmapResource"));
@@ -346,9 +346,7 @@ void TdtpBitmapResource::Assign(TdtpBitmapResource& source)
     if (&source == this)
         return;
     pugi::xml_document copy;
-    pugi::xml_node node = copy.append_child("Image");
-    source.SaveToXml(node);
-    LoadFromXml(node);
+    LoadFromXml(SaveXmlTree(source, "Image", copy));
     ArchiveName.clear(); // a copy never shares an archive stream
     // Bytes kept in an archive stream get a stream of their own (in this document as in another,
     // or the copy would be saved with no stream at all); an external file is re-read from the

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "document/raster/ResourceStorage.h"
+#include "document/storage/XmlStreamWriter.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -56,7 +57,7 @@ public:
     // Takes in the file's bytes ("File does not exist: %s" when missing).
     void LoadFromFile(const QString& fileName);
     void LoadFromXml(const pugi::xml_node& node);
-    void SaveToXml(pugi::xml_node node);
+    void SaveToXml(const XmlOut& node);
     // Copies the source through its XML form (the source is flushed to its place first).
     void Assign(TdtpBitmapResource& source);
     void Clear();
@@ -106,7 +107,7 @@ private:
     void Decode();
     void SaveExternal();
     void SaveArchive();
-    void SaveEmbedded(pugi::xml_node node);
+    void SaveEmbedded(const XmlOut& node);
     void SignalChange();
 
     TdtpResourceStorage storage_ = TdtpResourceStorage::Embedded;

@@ -80,7 +80,7 @@ void TdtpBitmapShape::SetResourceStorage(TdtpResourceStorage storage)
     FResource->SetStorage(storage);
 }
 
-void TdtpBitmapShape::SaveToXml(pugi::xml_node& node) const
+void TdtpBitmapShape::SaveToXml(const XmlOut& node) const
 {
     TdtpEffectShape::SaveToXml(node);
     FResource->SaveToXml(AddElement(node, "Image"));

@@ -24,7 +24,7 @@ public:
     void SetDocument(TdtpDocument* document) override;
     TdtpResourceStorage GetResourceStorage() const override;
     void SetResourceStorage(TdtpResourceStorage storage) override;
-    void SaveToXml(pugi::xml_node& node) const override;
+    void SaveToXml(const XmlOut& node) const override;
     void LoadFromXml(const pugi::xml_node& node) override;
     void ListArchiveStreams(QStringList& names) const override;
     void RenameArchiveStream(const QString& from, const QString& to) override;

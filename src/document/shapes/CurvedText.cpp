@@ -95,7 +95,7 @@ void TdtpCurvedText::ApplyProperty(const QString& name, const QString& value)
     TdtpTransFormText::ApplyProperty(name, value);
 }
 
-void TdtpCurvedText::SaveToXml(pugi::xml_node& node) const
+void TdtpCurvedText::SaveToXml(const XmlOut& node) const
 {
     TdtpTransFormText::SaveToXml(node);
     WriteFloat(node, "CurveAngle", FCurveAngle, 0.0);
@@ -139,9 +139,9 @@ void TdtpWavyText::ApplyTransform(std::int32_t, std::int32_t)
 
 namespace {
 
-void WriteWave(pugi::xml_node node, std::string_view key, const TWaveTransform& wave)
+void WriteWave(const XmlOut& node, std::string_view key, const TWaveTransform& wave)
 {
-    pugi::xml_node element = AddElement(node, key);
+    XmlOut element = AddElement(node, key);
     WriteFloat(element, "WaveLength", wave.WaveLength, 0.0);
     WriteFloat(element, "WaveShift", wave.WaveShift, 0.0);
     WriteFloat(element, "Amplitude", wave.Amplitude, 0.0);
@@ -158,7 +158,7 @@ TWaveTransform ReadWave(const pugi::xml_node& node, std::string_view key)
 
 }  // namespace
 
-void TdtpWavyText::SaveToXml(pugi::xml_node& node) const
+void TdtpWavyText::SaveToXml(const XmlOut& node) const
 {
     TdtpTransFormText::SaveToXml(node);
     WriteWave(node, "WaveX", FWaveX);

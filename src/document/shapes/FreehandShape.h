@@ -23,7 +23,7 @@ public:
     void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
     void KeyDown(int& key, Qt::KeyboardModifiers shift) override;
     Qt::CursorShape EditCursor(QPoint) const override { return Qt::CrossCursor; }
-    void SaveToXml(pugi::xml_node& node) const override;
+    void SaveToXml(const XmlOut& node) const override;
     void LoadFromXml(const pugi::xml_node& node) override;
 
 private:

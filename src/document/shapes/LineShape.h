@@ -53,7 +53,7 @@ public:
     void UpdateHandles() override;
     void PaintInsertFrame(QPainter& canvas, const QRect& screenRect, QColor color) override;
     void ApplyProperty(const QString& name, const QString& value) override;
-    void SaveToXml(pugi::xml_node& node) const override;
+    void SaveToXml(const XmlOut& node) const override;
     void LoadFromXml(const pugi::xml_node& node) override;
 
 private:

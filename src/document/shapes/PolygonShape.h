@@ -63,7 +63,7 @@ public:
     void Clear() override;
     void Animate() override;
     void ApplyProperty(const QString& name, const QString& value) override;
-    void SaveToXml(pugi::xml_node& node) const override;
+    void SaveToXml(const XmlOut& node) const override;
     void LoadFromXml(const pugi::xml_node& node) override;
 
 protected:
@@ -80,7 +80,7 @@ protected:
     void RecordBox();
     // Repaint, drop caches, signal the change.
     void GeometryChanged();
-    void SavePolygonPart(pugi::xml_node& node) const;
+    void SavePolygonPart(const XmlOut& node) const;
     void LoadPolygonPart(const pugi::xml_node& node);
 
 private:

@@ -20,7 +20,7 @@ float ReadSingle(const pugi::xml_node& node, std::string_view key, float readDef
     return std::isfinite(value) ? value : readDefault;
 }
 
-void WritePointList(pugi::xml_node node, const TdtpPointList& list)
+void WritePointList(const XmlOut& node, const TdtpPointList& list)
 {
     for (const QPointF& p : list)
         WritePoint(node, "Point", p);
@@ -39,7 +39,7 @@ TdtpPointList ReadPointList(const pugi::xml_node& node)
 
 }  // namespace
 
-void TdtpPolygonShape::SavePolygonPart(pugi::xml_node& node) const
+void TdtpPolygonShape::SavePolygonPart(const XmlOut& node) const
 {
     WriteFloat(node, "OutlineWidth", FOutlineWidth, 0.0);
     WriteInteger(node, "FillAlpha", FFillAlpha, 0);
@@ -52,7 +52,7 @@ void TdtpPolygonShape::SavePolygonPart(pugi::xml_node& node) const
     WriteBool(node, "IsClosed", FIsClosed, true);
     WriteBool(node, "StorePoints", FStorePoints, false);
     if (!FStorePoints) return;
-    pugi::xml_node polygon = AddElement(node, "Polygon");
+    XmlOut polygon = AddElement(node, "Polygon");
     for (const TdtpPointList& list : FPoints)
         WritePointList(AddElement(polygon, "Line"), list);
 }
@@ -79,7 +79,7 @@ void TdtpPolygonShape::LoadPolygonPart(const pugi::xml_node& node)
     FPolygonsStale = true;
 }
 
-void TdtpPolygonShape::SaveToXml(pugi::xml_node& node) const
+void TdtpPolygonShape::SaveToXml(const XmlOut& node) const
 {
     TdtpEffectShape::SaveToXml(node);
     SavePolygonPart(node);
@@ -91,12 +91,12 @@ void TdtpPolygonShape::LoadFromXml(const pugi::xml_node& node)
     LoadPolygonPart(node);
 }
 
-void TdtpLineShape::SaveToXml(pugi::xml_node& node) const
+void TdtpLineShape::SaveToXml(const XmlOut& node) const
 {
     TdtpEffectShape::SaveToXml(node);
     for (int i = 0; i < 2; ++i) {
         const TdtpArrowHead& head = Arrow(i).Head();
-        pugi::xml_node arrow = AddElement(node, i == 0 ? "Arrow0" : "Arrow1");
+        XmlOut arrow = AddElement(node, i == 0 ? "Arrow0" : "Arrow1");
         WriteString(arrow, "Style", ArrowStyleName(head.Style));
         WriteFloat(arrow, "Width", float(head.Width), 0.0);
         WriteFloat(arrow, "Length", float(head.Length), 0.0);
@@ -126,7 +126,7 @@ void TdtpLineShape::LoadFromXml(const pugi::xml_node& node)
     LoadPolygonPart(node);
 }
 
-void TdtpFreehandShape::SaveToXml(pugi::xml_node& node) const
+void TdtpFreehandShape::SaveToXml(const XmlOut& node) const
 {
     TdtpPolygonShape::SaveToXml(node);
     WriteBool(node, "AutoRestart", FAutoRestart, false);

@@ -162,7 +162,7 @@ void TdtpProjectiveText::ApplyProperty(const QString& name, const QString& value
     TdtpTransFormText::ApplyProperty(name, value);
 }
 
-void TdtpProjectiveText::SaveToXml(pugi::xml_node& node) const
+void TdtpProjectiveText::SaveToXml(const XmlOut& node) const
 {
     for (const QPointF& p : FPoints)
         WritePoint(node, "Point", p);

@@ -70,7 +70,7 @@ void TdtpRoundRectShape::ApplyProperty(const QString& name, const QString& value
     else TdtpPolygonShape::ApplyProperty(name, value);
 }
 
-void TdtpRoundRectShape::SaveToXml(pugi::xml_node& node) const
+void TdtpRoundRectShape::SaveToXml(const XmlOut& node) const
 {
     TdtpPolygonShape::SaveToXml(node);
     WriteFloat(node, "CornerWidth", FCornerWidth, 0.0);

@@ -109,7 +109,7 @@ public:
     void SetSelected(bool value) override;
     void SetDocument(TdtpDocument* document) override;
     void ApplyProperty(const QString& name, const QString& value) override;
-    void SaveToXml(pugi::xml_node& node) const override;
+    void SaveToXml(const XmlOut& node) const override;
     void LoadFromXml(const pugi::xml_node& node) override;
 
     // An unselected text shape with no text asks to be removed. The view installs the handler that

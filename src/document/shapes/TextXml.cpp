@@ -18,7 +18,7 @@ float ReadSingle(const pugi::xml_node& node, std::string_view key, float readDef
 
 }  // namespace
 
-void TdtpTextBaseShape::SaveToXml(pugi::xml_node& node) const
+void TdtpTextBaseShape::SaveToXml(const XmlOut& node) const
 {
     TdtpEffectShape::SaveToXml(node);
     WriteString(node, "Text", FText, QString());
@@ -27,7 +27,7 @@ void TdtpTextBaseShape::SaveToXml(pugi::xml_node& node) const
     WriteInteger(node, "Alignment", FAlignment, 0);
     WriteBool(node, "WordWrap", FWordWrap, false);
     WriteInteger(node, "VertAlign", FVertAlign, 0);
-    pugi::xml_node font = AddElement(node, "Font");
+    XmlOut font = AddElement(node, "Font");
     WriteString(font, "Name", FFontName, QString());
     WriteColour(font, "Color", FFontColor, 0u);
     WriteBool(font, "Bold", FFontStyle & fsBold, false);
@@ -39,7 +39,7 @@ void TdtpTextBaseShape::SaveToXml(pugi::xml_node& node) const
     WriteBool(node, "UseKerning", FUseKerning, false);
     WriteFloat(node, "LineHeight", FLineHeight, 0.0);
     for (const auto& span : FSpans) {
-        pugi::xml_node element = AddElement(node, "Span");
+        XmlOut element = AddElement(node, "Span");
         WriteInteger(element, "CharPos", span->CharPos, 0);
         WriteInteger(element, "CharCount", span->CharCount, 0);
         WriteFloat(element, "Width", span->Width, 0.0);

@@ -174,7 +174,7 @@ void TdtpTransFormText::ApplyProperty(const QString& name, const QString& value)
     TdtpPolygonText::ApplyProperty(name, value);
 }
 
-void TdtpTransFormText::SaveToXml(pugi::xml_node& node) const
+void TdtpTransFormText::SaveToXml(const XmlOut& node) const
 {
     TdtpPolygonText::SaveToXml(node);
     WriteInteger(node, "TransformMethod", FTransformMethod, 0);

@@ -32,7 +32,7 @@ public:
     void TextChanged() override;
     void SetDocument(TdtpDocument* document) override;
     void ApplyProperty(const QString& name, const QString& value) override;
-    void SaveToXml(pugi::xml_node& node) const override;
+    void SaveToXml(const XmlOut& node) const override;
     void LoadFromXml(const pugi::xml_node& node) override;
     float LineHeightMm() const override;
     QSizeF MeasureText(int charPos, int charCount) const override;
@@ -80,7 +80,7 @@ public:
     float CurveAngle() const { return FCurveAngle; }
     void SetCurveAngle(float value);
     void ApplyProperty(const QString& name, const QString& value) override;
-    void SaveToXml(pugi::xml_node& node) const override;
+    void SaveToXml(const XmlOut& node) const override;
     void LoadFromXml(const pugi::xml_node& node) override;
 
 protected:
@@ -102,7 +102,7 @@ public:
     const TWaveTransform& WaveX() const { return FWaveX; }
     const TWaveTransform& WaveY() const { return FWaveY; }
     void SetWaves(const TWaveTransform& waveX, const TWaveTransform& waveY);
-    void SaveToXml(pugi::xml_node& node) const override;
+    void SaveToXml(const XmlOut& node) const override;
     void LoadFromXml(const pugi::xml_node& node) override;
 
 protected:
@@ -126,7 +126,7 @@ public:
     void ApplyDragGeometry() override;
     void FitToPoints();
     void ApplyProperty(const QString& name, const QString& value) override;
-    void SaveToXml(pugi::xml_node& node) const override;
+    void SaveToXml(const XmlOut& node) const override;
     void LoadFromXml(const pugi::xml_node& node) override;
 
 protected:

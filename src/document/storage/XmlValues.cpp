@@ -146,23 +146,9 @@ void SetIndexAttribute(pugi::xml_node element, int index)
     attribute.set_value(index);
 }
 
-void WriteBool(pugi::xml_node node, std::string_view key, bool value,
-               std::optional<bool> writeDefault)
-{
-    if (value != writeDefault)
-        AddValue(node, key, FormatBool(value));
-}
-
 bool ReadBool(const pugi::xml_node& node, std::string_view key, bool readDefault)
 {
     return ParseBool(ValueText(node, key)).value_or(readDefault);
-}
-
-void WriteInteger(pugi::xml_node node, std::string_view key, std::int64_t value,
-                  std::optional<std::int64_t> writeDefault)
-{
-    if (value != writeDefault)
-        AddValue(node, key, FormatInteger(value));
 }
 
 std::int32_t ReadInteger(const pugi::xml_node& node, std::string_view key,
@@ -171,23 +157,10 @@ std::int32_t ReadInteger(const pugi::xml_node& node, std::string_view key,
     return ParseInteger(ValueText(node, key)).value_or(readDefault);
 }
 
-void WriteColour(pugi::xml_node node, std::string_view key, std::uint32_t value,
-                 std::optional<std::uint32_t> writeDefault)
-{
-    WriteHex(node, key, value, 8, writeDefault);
-}
-
 std::uint32_t ReadColour(const pugi::xml_node& node, std::string_view key,
                          std::uint32_t readDefault)
 {
     return ReadHex(node, key, readDefault);
-}
-
-void WriteHex(pugi::xml_node node, std::string_view key, std::uint32_t value, int digits,
-              std::optional<std::uint32_t> writeDefault)
-{
-    if (value != writeDefault)
-        AddValue(node, key, FormatHex(value, digits));
 }
 
 std::uint32_t ReadHex(const pugi::xml_node& node, std::string_view key, std::uint32_t readDefault)
@@ -196,8 +169,87 @@ std::uint32_t ReadHex(const pugi::xml_node& node, std::string_view key, std::uin
     return value ? static_cast<std::uint32_t>(*value) : readDefault;
 }
 
-void WriteFloat(pugi::xml_node node, std::string_view key, double value,
-                std::optional<double> writeDefault)
+double ReadFloat(const pugi::xml_node& node, std::string_view key, double readDefault)
+{
+    return ParseFloat(ValueText(node, key)).value_or(readDefault);
+}
+
+QString ReadString(const pugi::xml_node& node, std::string_view key, const QString& readDefault)
+{
+    const pugi::xml_node element = FindValue(node, key);
+    if (!element)
+        return readDefault;
+    const std::string_view text = NodeText(element);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QPointF ReadPoint(const pugi::xml_node& element)
+{
+    return {ReadFloat(element, "X", 0), ReadFloat(element, "Y", 0)};
+}
+
+QByteArray BinaryText(const pugi::xml_node& element, BinaryEncoding encoding)
+{
+    const std::string_view text = NodeText(element);
+    return encoding == BinaryEncoding::Base64 ? DecodeBase64(text) : DecodeBinHex(text);
+}
+
+QByteArray ReadBinary(const pugi::xml_node& node, std::string_view key)
+{
+    return BinaryText(FindValue(node, key));
+}
+
+QByteArray ReadBinaryData(const pugi::xml_node& node, std::string_view key)
+{
+    const pugi::xml_node data = FindValue(node, key);
+    if (!data)
+        return {};
+    const std::string_view filter = Trimmed(ValueText(data, "Filter"));
+    BinaryEncoding encoding = BinaryEncoding::Base64;
+    if (filter == "BinHex")
+        encoding = BinaryEncoding::BinHex;
+    else if (!filter.empty() && filter != "Base64")
+        throw StorageError("Unsupported binary encoding");
+    QByteArray bytes = BinaryText(FindValue(data, "Buffer"), encoding);
+    // A stated size shorter than the decoded text cuts off stray trailing bytes.
+    const std::int32_t size = ReadInteger(data, "Size", -1);
+    if (size >= 0 && size < bytes.size())
+        bytes.truncate(size);
+    return bytes;
+}
+
+// ---- Writing, into a tree or straight into text ----
+
+namespace {
+
+template <class Node>
+void WriteBoolTo(const Node& node, std::string_view key, bool value, std::optional<bool> writeDefault)
+{
+    if (value != writeDefault)
+        AddValue(node, key, value ? "True" : "False");
+}
+
+template <class Node>
+void WriteIntegerTo(const Node& node, std::string_view key, std::int64_t value,
+                    std::optional<std::int64_t> writeDefault)
+{
+    if (value != writeDefault) {
+        char text[24];
+        const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+        AddValue(node, key, std::string_view(text, size_t(end - text)));
+    }
+}
+
+template <class Node>
+void WriteHexTo(const Node& node, std::string_view key, std::uint32_t value, int digits,
+                std::optional<std::uint32_t> writeDefault)
+{
+    if (value != writeDefault)
+        AddValue(node, key, FormatHex(value, digits));
+}
+
+template <class Node>
+void WriteFloatTo(const Node& node, std::string_view key, double value, std::optional<double> writeDefault)
 {
     if (!writeDefault || value != *writeDefault) {
         char text[kFloatTextSize];
@@ -205,13 +257,9 @@ void WriteFloat(pugi::xml_node node, std::string_view key, double value,
     }
 }
 
-double ReadFloat(const pugi::xml_node& node, std::string_view key, double readDefault)
-{
-    return ParseFloat(ValueText(node, key)).value_or(readDefault);
-}
-
-void WriteString(pugi::xml_node node, std::string_view key, const QString& value,
-                 std::optional<QString> writeDefault)
+template <class Node>
+void WriteStringTo(const Node& node, std::string_view key, const QString& value,
+                   const std::optional<QString>& writeDefault)
 {
     if (value == writeDefault)
         return;
@@ -235,76 +283,100 @@ void WriteString(pugi::xml_node node, std::string_view key, const QString& value
     AddValue(node, key, std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
 }
 
-QString ReadString(const pugi::xml_node& node, std::string_view key, const QString& readDefault)
+template <class Node>
+void WritePointTo(const Node& node, std::string_view key, QPointF point)
 {
-    const pugi::xml_node element = FindValue(node, key);
-    if (!element)
-        return readDefault;
-    const std::string_view text = NodeText(element);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const Node element = AddElement(node, key);
+    WriteFloatTo(element, "X", point.x(), 0.0);
+    WriteFloatTo(element, "Y", point.y(), 0.0);
 }
 
-void WritePoint(pugi::xml_node node, std::string_view key, QPointF point)
+std::string EncodeBinary(QByteArrayView bytes, BinaryEncoding encoding)
 {
-    pugi::xml_node element = AddElement(node, key);
-    WriteFloat(element, "X", point.x(), 0.0);
-    WriteFloat(element, "Y", point.y(), 0.0);
+    return encoding == BinaryEncoding::Base64 ? EncodeBase64(bytes) : EncodeBinHex(bytes);
 }
 
-QPointF ReadPoint(const pugi::xml_node& element)
+template <class Node>
+void WriteBinaryDataTo(const Node& node, std::string_view key, QByteArrayView bytes)
 {
-    return {ReadFloat(element, "X", 0), ReadFloat(element, "Y", 0)};
+    const Node data = AddElement(node, key);
+    WriteIntegerTo(data, "Size", bytes.size(), std::nullopt);
+    AddValue(data, "Filter", "Base64");
+    SetBinaryText(AddElement(data, "Buffer"), bytes);
 }
+
+} // namespace
+
+#define TESSALY_WRITE_OVERLOADS(Node)                                                                \
+    void WriteBool(Node node, std::string_view key, bool value, std::optional<bool> writeDefault)    \
+    {                                                                                                \
+        WriteBoolTo(node, key, value, writeDefault);                                                 \
+    }                                                                                                \
+    void WriteInteger(Node node, std::string_view key, std::int64_t value,                           \
+                      std::optional<std::int64_t> writeDefault)                                      \
+    {                                                                                                \
+        WriteIntegerTo(node, key, value, writeDefault);                                              \
+    }                                                                                                \
+    void WriteColour(Node node, std::string_view key, std::uint32_t value,                           \
+                     std::optional<std::uint32_t> writeDefault)                                      \
+    {                                                                                                \
+        WriteHexTo(node, key, value, 8, writeDefault);                                               \
+    }                                                                                                \
+    void WriteHex(Node node, std::string_view key, std::uint32_t value, int digits,                  \
+                  std::optional<std::uint32_t> writeDefault)                                         \
+    {                                                                                                \
+        WriteHexTo(node, key, value, digits, writeDefault);                                          \
+    }                                                                                                \
+    void WriteFloat(Node node, std::string_view key, double value, std::optional<double> writeDefault) \
+    {                                                                                                \
+        WriteFloatTo(node, key, value, writeDefault);                                                \
+    }                                                                                                \
+    void WriteString(Node node, std::string_view key, const QString& value,                          \
+                     std::optional<QString> writeDefault)                                            \
+    {                                                                                                \
+        WriteStringTo(node, key, value, writeDefault);                                               \
+    }                                                                                                \
+    void WritePoint(Node node, std::string_view key, QPointF point) { WritePointTo(node, key, point); } \
+    void WriteBinary(Node node, std::string_view key, QByteArrayView bytes)                          \
+    {                                                                                                \
+        SetBinaryText(AddElement(node, key), bytes);                                                 \
+    }                                                                                                \
+    void WriteBinaryData(Node node, std::string_view key, QByteArrayView bytes)                      \
+    {                                                                                                \
+        WriteBinaryDataTo(node, key, bytes);                                                         \
+    }
+
+TESSALY_WRITE_OVERLOADS(pugi::xml_node)
+TESSALY_WRITE_OVERLOADS(const XmlOut&)
+#undef TESSALY_WRITE_OVERLOADS
 
 void SetBinaryText(pugi::xml_node element, QByteArrayView bytes, BinaryEncoding encoding)
 {
-    const std::string text =
-        encoding == BinaryEncoding::Base64 ? EncodeBase64(bytes) : EncodeBinHex(bytes);
+    const std::string text = EncodeBinary(bytes, encoding);
     if (!text.empty())
         element.append_child(pugi::node_cdata).set_value(text.data(), text.size());
 }
 
-QByteArray BinaryText(const pugi::xml_node& element, BinaryEncoding encoding)
+void SetBinaryText(const XmlOut& element, QByteArrayView bytes, BinaryEncoding encoding)
 {
-    const std::string_view text = NodeText(element);
-    return encoding == BinaryEncoding::Base64 ? DecodeBase64(text) : DecodeBinHex(text);
+    element.Binary(EncodeBinary(bytes, encoding));
 }
 
-void WriteBinary(pugi::xml_node node, std::string_view key, QByteArrayView bytes)
+XmlOut AddElement(const XmlOut& node, std::string_view key)
 {
-    SetBinaryText(AddElement(node, key), bytes);
+    return node.Element(key);
 }
 
-QByteArray ReadBinary(const pugi::xml_node& node, std::string_view key)
+void AddValue(const XmlOut& node, std::string_view key, std::string_view text)
 {
-    return BinaryText(FindValue(node, key));
+    node.Value(key, text);
 }
 
-void WriteBinaryData(pugi::xml_node node, std::string_view key, QByteArrayView bytes)
+void SetIndexAttribute(const XmlOut& element, int index)
 {
-    pugi::xml_node data = AddElement(node, key);
-    WriteInteger(data, "Size", bytes.size());
-    AddValue(data, "Filter", "Base64");
-    WriteBinary(data, "Buffer", bytes);
-}
-
-QByteArray ReadBinaryData(const pugi::xml_node& node, std::string_view key)
-{
-    const pugi::xml_node data = FindValue(node, key);
-    if (!data)
-        return {};
-    const std::string_view filter = Trimmed(ValueText(data, "Filter"));
-    BinaryEncoding encoding = BinaryEncoding::Base64;
-    if (filter == "BinHex")
-        encoding = BinaryEncoding::BinHex;
-    else if (!filter.empty() && filter != "Base64")
-        throw StorageError("Unsupported binary encoding");
-    QByteArray bytes = BinaryText(FindValue(data, "Buffer"), encoding);
-    // A stated size shorter than the decoded text cuts off stray trailing bytes.
-    const std::int32_t size = ReadInteger(data, "Size", -1);
-    if (size >= 0 && size < bytes.size())
-        bytes.truncate(size);
-    return bytes;
+    char text[16];
+    const auto end = std::to_chars(text, text + sizeof text, index).ptr;
+    element.Attribute("Index", std::string_view(text, size_t(end - text)));
 }
 
 } // namespace tessaly::document

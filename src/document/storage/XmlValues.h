@@ -5,6 +5,7 @@
 #pragma once
 
 #include "document/storage/StorageError.h"
+#include "document/storage/XmlStreamWriter.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -124,5 +125,28 @@ void WriteBinaryData(pugi::xml_node node, std::string_view key, QByteArrayView b
 // Missing element: empty. `Filter` "Base64" or "BinHex" (a missing Filter means Base64); any
 // other value throws "Unsupported binary encoding".
 QByteArray ReadBinaryData(const pugi::xml_node& node, std::string_view key);
+
+// ---- The same writes straight into text (see XmlStreamWriter.h) ----
+
+XmlOut AddElement(const XmlOut& node, std::string_view key);
+void AddValue(const XmlOut& node, std::string_view key, std::string_view text);
+void SetIndexAttribute(const XmlOut& element, int index);
+void WriteBool(const XmlOut& node, std::string_view key, bool value,
+               std::optional<bool> writeDefault = std::nullopt);
+void WriteInteger(const XmlOut& node, std::string_view key, std::int64_t value,
+                  std::optional<std::int64_t> writeDefault = std::nullopt);
+void WriteColour(const XmlOut& node, std::string_view key, std::uint32_t value,
+                 std::optional<std::uint32_t> writeDefault = std::nullopt);
+void WriteHex(const XmlOut& node, std::string_view key, std::uint32_t value, int digits,
+              std::optional<std::uint32_t> writeDefault = std::nullopt);
+void WriteFloat(const XmlOut& node, std::string_view key, double value,
+                std::optional<double> writeDefault = std::nullopt);
+void WriteString(const XmlOut& node, std::string_view key, const QString& value,
+                 std::optional<QString> writeDefault = std::nullopt);
+void WritePoint(const XmlOut& node, std::string_view key, QPointF point);
+void SetBinaryText(const XmlOut& element, QByteArrayView bytes,
+                   BinaryEncoding encoding = BinaryEncoding::Base64);
+void WriteBinary(const XmlOut& node, std::string_view key, QByteArrayView bytes);
+void WriteBinaryData(const XmlOut& node, std::string_view key, QByteArrayView bytes);
 
 } // namespace tessaly::document

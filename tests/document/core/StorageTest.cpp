@@ -6,6 +6,7 @@
 #include "document/core/ShapeRegistry.h"
 #include "document/core/UnknownContent.h"
 #include "document/storage/TdtpStorage.h"
+#include "document/storage/XmlValues.h"
 #include "document/storage/XmlWriter.h"
 
 #include <QBuffer>
@@ -101,10 +102,7 @@ TEST(Storage, ShapeBasePartLeavesDefaultsOut)
     TdtpShape shape;
     shape.SetBounds(0, 0, 10, 5);
     shape.SetMasterAlpha(128);
-    pugi::xml_document xml;
-    pugi::xml_node root = xml.append_child("shape");
-    shape.SaveToXml(root);
-    EXPECT_EQ(WriteXml(root, XmlForm::Compact),
+    EXPECT_EQ(SaveXmlText(shape, "shape", XmlForm::Compact),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<shape><ClassName>TdtpShape</ClassName>"
               "<Anchors><default>True</default><LeftLock>True</LeftLock><TopLock>True</TopLock></Anchors>"
               "<DocHeight>5</DocHeight><DocWidth>10</DocWidth><MasterAlpha>$80</MasterAlpha></shape>\n");
@@ -213,11 +211,11 @@ TEST(Storage, UnknownElementsAndEffectsAreWrittenBackUnchanged)
         ASSERT_EQ(doc.ShapeCount(), 2);
         EXPECT_FLOAT_EQ(doc.Shapes(1)->DocLeft(), 12.5f);   // it keeps its place on the page
         EXPECT_TRUE(HoldsUnknownContent(*doc.Pages(0)));
-        pugi::xml_document xml;
-        pugi::xml_node page = xml.append_child("Page");
-        page.append_attribute("Index").set_value("1");
+        XmlStreamWriter xml(XmlForm::Readable);
+        const XmlOut page = xml.Root("Page");
+        SetIndexAttribute(page, 1);
         doc.Pages(0)->SaveToXml(page);
-        pageXml = WriteXml(page, XmlForm::Readable);
+        pageXml = xml.Finish();
         EXPECT_EQ(pageXml, original) << "round " << round;
     }
 }

@@ -24,10 +24,7 @@ TESSALY_REGISTER_SHAPE_CLASS(EditRectShape)
 
 inline QByteArray PageXml(const TdtpPage& page)
 {
-    pugi::xml_document xml;
-    pugi::xml_node node = xml.append_child("page");
-    page.SaveToXml(node);
-    return WriteXml(node, XmlForm::Readable);
+    return SaveXmlText(page, "page", XmlForm::Readable);
 }
 
 inline QByteArray DocumentBytes(TdtpDocument& document)

@@ -22,10 +22,7 @@ using test::Make;
 // The shape's element in the compact form of page XML.
 QByteArray Packed(const TdtpEffectShape& shape)
 {
-    pugi::xml_document xml;
-    pugi::xml_node root = xml.append_child("Shape");
-    shape.SaveToXml(root);
-    return WriteXml(root, XmlForm::Compact);
+    return SaveXmlText(shape, "Shape", XmlForm::Compact);
 }
 
 void Load(TdtpEffectShape& shape, const QByteArray& text)

@@ -39,8 +39,7 @@ QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArra
 
 std::string SaveXml(TdtpBitmapResource& resource, pugi::xml_document& doc)
 {
-    pugi::xml_node node = doc.append_child("Image");
-    resource.SaveToXml(node);
+    const pugi::xml_node node = SaveXmlTree(resource, "Image", doc);
     std::ostringstream text;
     node.print(text, "", pugi::format_raw);
     return text.str();

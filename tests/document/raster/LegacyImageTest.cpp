@@ -78,7 +78,7 @@ TEST(LegacyImage, ResourceElementReaderTakesEitherFormAndWritesTheCurrentOne)
     EXPECT_EQ(resource.FileName, ".hck");
 
     pugi::xml_document saved;
-    resource.SaveToXml(saved.append_child("BackgroundImage"));
+    SaveXmlTree(resource, "BackgroundImage", saved);
     EXPECT_FALSE(saved.first_child().child("SourceSize"));
     TdtpBitmapResource reread;
     LoadResourceElement(reread, saved.first_child());

@@ -121,11 +121,11 @@ TEST(FontFile, DocumentKeepsItsGlyphCacheAndReportsADamagedOne)
 
 QByteArray PageXml(const TdtpDocument& document)
 {
-    pugi::xml_document xml;
-    pugi::xml_node root = xml.append_child("Page");
+    XmlStreamWriter xml(XmlForm::Compact);
+    const XmlOut root = xml.Root("Page");
     SetIndexAttribute(root, 1);
     document.CurrentPage()->SaveToXml(root);
-    return WriteXml(root, XmlForm::Compact);
+    return xml.Finish();
 }
 
 TEST(OutlineTextStorage, EveryClassWritesItsElementsAndReadsBackByteForByte)

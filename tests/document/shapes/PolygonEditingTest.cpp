@@ -17,10 +17,7 @@ namespace {
 
 QByteArray PageXml(const TdtpPage& page)
 {
-    pugi::xml_document xml;
-    pugi::xml_node node = xml.append_child("Page");
-    page.SaveToXml(node);
-    return WriteXml(node, XmlForm::Compact);
+    return SaveXmlText(page, "Page", XmlForm::Compact);
 }
 
 class PolygonEditingTest : public ::testing::Test {

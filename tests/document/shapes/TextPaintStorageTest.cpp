@@ -84,10 +84,7 @@ TEST(TextPaint, MemoDrawnDirectlyLeavesThePageAroundItsLetters)
 
 QByteArray PageXml(TdtpDocument& document)
 {
-    pugi::xml_document xml;
-    pugi::xml_node root = xml.append_child("Page");
-    document.CurrentPage()->SaveToXml(root);
-    return WriteXml(root, XmlForm::Compact);
+    return SaveXmlText(*document.CurrentPage(), "Page", XmlForm::Compact);
 }
 
 TEST(TextStorage, TextShapesRoundTripThroughTheRegistry)
