@@ -3,7 +3,7 @@
 // written back. Written elements must read back to the same bytes.
 #include "document/core/EffectShape.h"
 #include "document/effects/EffectClasses.h"
-#include "document/storage/XmlWriter.h"
+#include "document/storage/XmlStreamWriter.h"
 
 #include <cstdlib>
 #include <stdexcept>

@@ -52,10 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0; // never writes files outside the run
     const QByteArray bytes = resource.Data();
     pugi::xml_document saved;
-    const pugi::xml_node image = SaveXmlTree(resource, "Image", saved);
+    const pugi::xml_node savedImage = SaveXmlTree(resource, "Image", saved);
     TdtpBitmapResource reloaded;
     reloaded.SetArchive(&archive);
-    reloaded.LoadFromXml(image);
+    reloaded.LoadFromXml(savedImage);
     if (resource.Storage() != TdtpResourceStorage::None && reloaded.Data() != bytes)
         __builtin_trap();
     return 0;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "document/core/Document.h"
-#include "document/storage/XmlWriter.h"
+#include "document/storage/XmlStreamWriter.h"
 
 #include <pugixml.hpp>
 

@@ -22,7 +22,7 @@ namespace {
 constexpr int kMaxShapeDepth = 64;
 
 struct AnchorKey {
-    const char* name;
+    std::string_view name;
     std::uint16_t flag;
 };
 constexpr AnchorKey kAnchorKeys[] = {
@@ -41,14 +41,19 @@ bool IsDocumentStreamName(const QString& name)
            name.startsWith(QLatin1String("Thumb"), Qt::CaseInsensitive);
 }
 
-int ShapeDepth(const pugi::xml_node& node)
-{
-    int depth = 0;
-    for (pugi::xml_node n = node; n; n = n.parent())
-        if (std::string_view(n.name()) == "Shape")
-            ++depth;
-    return depth;
-}
+// How many shape lists this thread is reading one inside the other.
+class NestingScope {
+public:
+    NestingScope() { ++Depth(); }
+    ~NestingScope() { --Depth(); }
+    NestingScope(const NestingScope&) = delete;
+    NestingScope& operator=(const NestingScope&) = delete;
+    static int& Depth()
+    {
+        thread_local int depth = 0;
+        return depth;
+    }
+};
 
 }  // namespace
 
@@ -157,11 +162,13 @@ void TdtpShape::LoadShapeBase(const pugi::xml_node& node)
     FVisible = r.Bool("Visible", true);
     FMasterAlpha = std::uint8_t(std::min<std::uint32_t>(r.Hex("MasterAlpha", 255), 255));
     FCacheDpm = 0;
-    LoadChildren(node);
+    if (r.Has("Shape"))   // most shapes have no children: no second scan of their elements
+        LoadChildren(node);
 }
 
 void TdtpShape::LoadChildren(const pugi::xml_node& node)
 {
+    const NestingScope nesting;
     int position = 0;
     ForEachElement(node, "Shape", [&](const pugi::xml_node& element) {
         TdtpShape* child = GetChild(position);
@@ -171,7 +178,7 @@ void TdtpShape::LoadChildren(const pugi::xml_node& node)
             child = FChildren.back().get();
         }
         try {
-            if (ShapeDepth(element) > kMaxShapeDepth)
+            if (NestingScope::Depth() > kMaxShapeDepth)
                 throw DocumentError("Shapes are nested too deeply");
             child->LoadFromXml(element);
             child->AfterLoad();

@@ -10,9 +10,9 @@ XmlValueReader::XmlValueReader(const pugi::xml_node& node)
     // Only the first element of a name is ever read. The bitmap of name hashes finds the names seen
     // before cheaply; only a hash seen before costs a comparison with the kept names.
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element)
+        const std::string_view name = child.name();   // empty for texts: only elements have names
+        if (name.empty())
             continue;
-        const std::string_view name = child.name();
         const size_t hash = NameHash(name);
         std::uint64_t& word = FSeen[hash / 64];
         const std::uint64_t bit = std::uint64_t(1) << (hash % 64);
@@ -44,10 +44,8 @@ void XmlValueReader::Add(std::string_view name, const pugi::xml_node& node)
     ++FCount;
 }
 
-pugi::xml_node XmlValueReader::Find(std::string_view key)
+pugi::xml_node XmlValueReader::FindSeen(std::string_view key)
 {
-    if (!Seen(NameHash(key)))
-        return {};
     const size_t count = FCount;
     for (size_t k = 0; k < count; ++k) {
         size_t i = FCursor + k;
@@ -61,27 +59,12 @@ pugi::xml_node XmlValueReader::Find(std::string_view key)
     return {};
 }
 
-namespace {
-
-// The first text or CDATA child, as the storage reader takes it.
-std::string_view TextOf(const pugi::xml_node& element)
-{
-    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
-            return child.value();
-    return {};
-}
-
-}  // namespace
-
-std::string_view XmlValueReader::Text(std::string_view key) { return TextOf(Find(key)); }
-
 QString XmlValueReader::String(std::string_view key, const QString& readDefault)
 {
     const pugi::xml_node element = Find(key);
     if (!element)
         return readDefault;
-    const std::string_view text = TextOf(element);
+    const std::string_view text = element.child_value();
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 

@@ -22,8 +22,9 @@ public:
     XmlValueReader& operator=(const XmlValueReader&) = delete;
 
     // The first child element called `key` (null when missing). Keys asked in the stored order
-    // are found in constant time; any other order still works.
-    pugi::xml_node Find(std::string_view key);
+    // are found in constant time; any other order still works. Inline, so that the hash of a
+    // literal key is worked out when compiling: most keys asked are missing.
+    pugi::xml_node Find(std::string_view key) { return Seen(NameHash(key)) ? FindSeen(key) : pugi::xml_node(); }
     bool Has(std::string_view key) { return bool(Find(key)); }
 
     bool Bool(std::string_view key, bool readDefault) { return ParseBool(Text(key)).value_or(readDefault); }
@@ -59,10 +60,15 @@ private:
         pugi::xml_node_struct* node;
         bool Is(std::string_view key) const { return key == std::string_view(name, size); }
     };
-    std::string_view Text(std::string_view key);
+    pugi::xml_node FindSeen(std::string_view key);
+    // The text of the element (its first text or CDATA child); empty when it is missing.
+    std::string_view Text(std::string_view key)
+    {
+        return Seen(NameHash(key)) ? std::string_view(FindSeen(key).child_value()) : std::string_view();
+    }
     void Add(std::string_view name, const pugi::xml_node& node);
     // A few characters of a name folded into 0..1023: names whose hash was never seen are missing.
-    static size_t NameHash(std::string_view name)
+    static constexpr size_t NameHash(std::string_view name)
     {
         const size_t size = name.size();
         return size == 0 ? 0

@@ -20,6 +20,8 @@ public:
     // Writes at `offset`, growing the store (zero-filled) when needed.
     virtual void Write(qint64 offset, const char* data, qint64 length) = 0;
     virtual bool IsMemory() const { return false; }
+    // All the bytes when they are in memory (valid until the next write), else null.
+    virtual const char* Bytes() const { return nullptr; }
 };
 
 class MemoryBlockStore : public BlockStore {
@@ -29,6 +31,7 @@ public:
     void Read(qint64 offset, char* data, qint64 length) override;
     void Write(qint64 offset, const char* data, qint64 length) override;
     bool IsMemory() const override { return true; }
+    const char* Bytes() const override { return bytes_.constData(); }
 
 private:
     QByteArray bytes_;

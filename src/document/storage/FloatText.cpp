@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -103,6 +104,35 @@ char* Scientific(char* out, const Decimal& decimal)
     return std::to_chars(out, out + 8, decimal.exponent).ptr;
 }
 
+// Eighths below 1000 and whole numbers below 1,000,000 (sizes in whole, half or quarter
+// millimetres): their exact decimal has at most six digits, and no shorter text lies within a
+// float's spacing of them, so it is the text the general path finds. Written without it.
+bool IsShortEighths(double magnitude)
+{
+    const double eighths = magnitude * 8;
+    return eighths == std::floor(eighths) &&
+           (magnitude < 1000 || (magnitude < 1000000 && magnitude == std::floor(magnitude)));
+}
+
+char* WriteShortEighths(char* out, double magnitude)
+{
+    const auto thousandths = static_cast<std::int64_t>(magnitude * 1000);   // exact
+    const std::int64_t whole = thousandths / 1000;
+    std::int64_t fraction = thousandths % 1000;
+    if (whole != 0)
+        out = std::to_chars(out, out + 8, whole).ptr;
+    if (fraction == 0)
+        return out;
+    int digits = 3;
+    for (; fraction % 10 == 0; fraction /= 10)
+        --digits;
+    *out++ = '.';
+    char text[3];
+    for (int i = digits - 1; i >= 0; --i, fraction /= 10)
+        text[i] = char('0' + fraction % 10);
+    return Copy(out, text, digits);
+}
+
 } // namespace
 
 size_t FormatFloatTo(char* out, double value, int significantDigits)
@@ -112,6 +142,12 @@ size_t FormatFloatTo(char* out, double value, int significantDigits)
     if (value == 0 || !std::isfinite(value)) {
         *out = '0';
         return 1;
+    }
+    if (significantDigits == 6 && IsShortEighths(std::fabs(value))) {
+        char* at = out;
+        if (value < 0)
+            *at++ = '-';
+        return static_cast<size_t>(WriteShortEighths(at, std::fabs(value)) - out);
     }
     Decimal decimal;
     if (!ShortDecimal(std::fabs(value), significantDigits, decimal))
@@ -131,8 +167,42 @@ std::string FormatFloat(double value, int significantDigits)
     return std::string(text, FormatFloatTo(text, value, significantDigits));
 }
 
+namespace {
+
+// Short plain decimals ("-20.125"): at most 15 digits make an exact integer, and dividing it by an
+// exact power of ten rounds correctly, so the value is the one from_chars gives.
+std::optional<double> ParseShortDecimal(std::string_view text)
+{
+    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    size_t i = text.size() > 0 && text[0] == '-' ? 1 : 0;
+    std::int64_t digits = 0;
+    int count = 0;
+    int decimals = -1;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            digits = digits * 10 + (c - '0');
+            ++count;
+            if (decimals >= 0)
+                ++decimals;
+        } else if (c == '.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (count == 0 || count > 15)
+        return std::nullopt;
+    const double value = double(digits) / kPowers[decimals > 0 ? decimals : 0];
+    return text[0] == '-' ? -value : value;
+}
+
+} // namespace
+
 std::optional<double> ParseFloat(std::string_view text)
 {
+    if (const auto value = ParseShortDecimal(text))
+        return value;
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     while (!text.empty() && blank(text.front()))
         text.remove_prefix(1);

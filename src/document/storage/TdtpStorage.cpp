@@ -61,6 +61,11 @@ QString FullPath(const QString& fileName)
 
 void CopyToDevice(BlockStore& from, qint64 offset, qint64 length, QIODevice& device)
 {
+    if (const char* bytes = from.Bytes(); bytes && offset >= 0 && length >= 0 && offset + length <= from.Size()) {
+        if (device.write(bytes + offset, length) != length)   // memory is written without a copy
+            throw StorageError("Unable to write to the storage");
+        return;
+    }
     QByteArray chunk(std::min(length, TdtpStorage::kCopyChunk), Qt::Uninitialized);
     for (qint64 done = 0; done < length;) {
         const qint64 step = std::min(TdtpStorage::kCopyChunk, length - done);
@@ -172,9 +177,21 @@ void TdtpStorage::LoadFromDevice(QIODevice& device)
 {
     Guard guard(*this);
     ResetToMemory();
-    std::unique_ptr<BlockStore> store = std::make_unique<MemoryBlockStore>();
+    // An in-memory buffer read from its start is shared, not copied (a later write detaches it).
+    auto* buffer = qobject_cast<QBuffer*>(&device);
+    if (buffer && buffer->isReadable() && buffer->pos() == 0 && buffer->data().size() <= kSpillThreshold) {
+        QByteArray bytes = buffer->data();
+        buffer->seek(bytes.size());   // read to the end, as below
+        AdoptOwnStore(std::make_unique<MemoryBlockStore>(std::move(bytes)));
+        return;
+    }
+    // A device that knows its size and fits in memory is read in one piece, without regrowing a
+    // buffer chunk by chunk; anything after that size is still read below.
+    const qint64 known = device.isSequential() ? 0 : device.size() - device.pos();
+    QByteArray whole = known > 0 && known <= kSpillThreshold ? device.read(known) : QByteArray();
+    qint64 size = whole.size();
+    std::unique_ptr<BlockStore> store = std::make_unique<MemoryBlockStore>(std::move(whole));
     QByteArray chunk(kCopyChunk, Qt::Uninitialized);
-    qint64 size = 0;
     for (;;) {
         const qint64 got = device.read(chunk.data(), kCopyChunk);
         if (got <= 0)

@@ -21,11 +21,7 @@ std::string_view Trimmed(std::string_view text)
 
 std::string_view NodeText(const pugi::xml_node& element)
 {
-    // The first text or CDATA child, as pugixml's text() does.
-    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
-            return child.value();
-    return {};
+    return element.child_value();   // the first text or CDATA child
 }
 
 } // namespace

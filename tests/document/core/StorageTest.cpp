@@ -173,6 +173,25 @@ TEST(Storage, UnknownClassesKeepTheirPlaceAndBrokenChildrenAreDropped)
     EXPECT_EQ(errors, QStringList{"BrokenShape: broken on purpose"});
 }
 
+TEST(Storage, ShapesNestedTooDeeplyAreDroppedBelowTheLimit)
+{
+    QByteArray page = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Page Index=\"1\">";
+    for (int i = 0; i < 70; ++i)
+        page += "<Shape><ClassName>TdtpShape</ClassName>";
+    for (int i = 0; i < 70; ++i)
+        page += "</Shape>";
+    page += "</Page>\n";
+    TdtpDocument doc;
+    QStringList errors;
+    doc.OnLoadError = [&](TdtpDocument*, TdtpShape*, const QString& error) { errors << error; };
+    Load(doc, Archive({{"Index.xml", kIndex}, {"Page0001.xml", page}}));
+    int depth = 0;
+    for (const TdtpShape* shape = doc.Pages(0); shape->ChildCount() > 0; shape = shape->GetChild(0))
+        ++depth;
+    EXPECT_EQ(depth, 64);
+    EXPECT_EQ(errors, QStringList{"Shapes are nested too deeply"});
+}
+
 // The page XML a newer version might write: an element of a class this one lacks, holding content
 // of its own, and an effect of an unknown class on a known shape.
 QByteArray PageWithUnknownContent()

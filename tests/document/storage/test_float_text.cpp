@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 #include <limits>
 
 using namespace tessaly::document;
@@ -78,6 +79,48 @@ TEST(FloatText, ReadsTolerantly)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseFloat(c.text), c.value) << c.text;
+}
+
+TEST(FloatText, PlainDecimalsReadAsTheCorrectlyRoundedValue)
+{
+    // Plain decimals up to 15 digits take a short path; it must give what from_chars gives.
+    const std::string fixed[] = {"0", "-0", "5.", "-.5", "007", "20.125", "0.1", "-297",
+                                 "123456789012345", "1234567890123456", "0.000000000000001",
+                                 "9.99999999999999", "1.7976931348623"};
+    std::vector<std::string> texts(std::begin(fixed), std::end(fixed));
+    for (std::uint64_t i = 1; i < 4000; ++i) {
+        std::string digits = std::to_string(i * 2654435761u % 1000000007u);
+        digits.insert(i % digits.size(), ".");
+        texts.push_back((i % 3 == 0 ? "-" : "") + digits);
+    }
+    for (const std::string& text : texts) {
+        double expected = 0;
+        std::from_chars(text.data() + (text[0] == '-'), text.data() + text.size(), expected);
+        if (text[0] == '-')
+            expected = -expected;
+        const std::optional<double> read = ParseFloat(text);
+        ASSERT_TRUE(read) << text;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(*read), std::bit_cast<std::uint64_t>(expected)) << text;
+    }
+}
+
+TEST(FloatText, EighthsAndWholeNumbersAreTheirShortestText)
+{
+    // These take a short path: its text must be the shortest one that reads back as the float.
+    std::vector<double> values;
+    for (int k = -8000; k < 8000; ++k)
+        values.push_back(k / 8.0);
+    for (int n = 1000; n < 1000000; n += 7)
+        values.push_back(n);
+    values.insert(values.end(), {999.875, 999999, -999999, 1000.5, 1000000});
+    for (double v : values) {
+        char text[64];
+        const auto end = std::to_chars(text, text + sizeof text, float(v), std::chars_format::fixed).ptr;
+        std::string expected(text, end);
+        if (expected.starts_with("0.") || expected.starts_with("-0."))
+            expected.erase(expected.find('0'), 1);
+        ASSERT_EQ(FormatFloat(v), expected) << v;
+    }
 }
 
 TEST(FloatText, EveryWrittenFloatReadsBackWithinSixDigits)
