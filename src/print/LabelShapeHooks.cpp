@@ -28,7 +28,8 @@ std::vector<ShapePaintFailure> PaintFailures(const document::TdtpShape& labelCop
     labelshapes::ForEachShape(labelCopy, [&](const document::TdtpShape& shape) {
         const auto* code = dynamic_cast<const labelshapes::TdtpCodeShape*>(&shape);
         if (code && !code->LastPaintError().isEmpty())
-            failures.push_back({shape.Name().isEmpty() ? shape.ClassName() : shape.Name(), code->LastPaintError()});
+            failures.push_back(
+                {shape.Name().isEmpty() ? shape.ClassName() : shape.Name(), code->LastPaintError(), 0, {}});
         // A picture the record names that was missing or could not be read: printed as an empty frame.
         const auto* picture = dynamic_cast<const labelshapes::TdtpBitmapShapeetendu*>(&shape);
         if (picture && !picture->LastLoadProblem().isEmpty()) {

@@ -160,11 +160,11 @@ TEST_F(DesignWorkspaceTest, BarcodePageKeepsFunctionOneAndTheMaskInWindows1252)
     Doc().SetFocusedShape(shape);
     shape->SetSelected(true);
     ASSERT_EQ(CurrentPage(), QStringLiteral("tabcb"));
-    Find<QComboBox>("combformatcodebarre")->setCurrentText(QStringLiteral("N° (??)"));
+    Find<QComboBox>("combformatcodebarre")->setCurrentText(QStringLiteral("N° (?\?)"));
     EXPECT_EQ(shape->Text(), QStringLiteral("\u0192") + QStringLiteral("0101234567890128"));
     EXPECT_EQ(shape->Barcode().TextFormatA(), std::string("N\xB0 (?\?)"));
     window.design()->elementPanel()->LoadElementPanel();
-    EXPECT_EQ(Find<QComboBox>("combformatcodebarre")->currentText(), QStringLiteral("N° (??)"));
+    EXPECT_EQ(Find<QComboBox>("combformatcodebarre")->currentText(), QStringLiteral("N° (?\?)"));
 }
 
 TEST_F(DesignWorkspaceTest, DatamatrixPageTurnsTildeOnAndTheShapeKeepsIt)

@@ -141,8 +141,9 @@ TEST_F(PrintTabFixture, StartLabelOutsideTheSheetIsRefusedWithItsMessage)
         const bool printed = tab.PrintCommand().has_value();
         EXPECT_EQ(printed, c.accepted) << c.field << " " << c.start;
         EXPECT_EQ(warnings, c.accepted ? QStringList() : QStringList{message}) << c.start;
-        if (!c.accepted)
+        if (!c.accepted) {
             EXPECT_TRUE(sheets.empty());
+        }
     }
 }
 
