@@ -181,8 +181,9 @@ std::optional<double> ParseShortDecimal(std::string_view text)
     for (; i < text.size(); ++i) {
         const char c = text[i];
         if (c >= '0' && c <= '9') {
+            if (++count > 15)
+                return std::nullopt;   // longer: the general path
             digits = digits * 10 + (c - '0');
-            ++count;
             if (decimals >= 0)
                 ++decimals;
         } else if (c == '.' && decimals < 0) {
@@ -191,7 +192,7 @@ std::optional<double> ParseShortDecimal(std::string_view text)
             return std::nullopt;
         }
     }
-    if (count == 0 || count > 15)
+    if (count == 0)
         return std::nullopt;
     const double value = double(digits) / kPowers[decimals > 0 ? decimals : 0];
     return text[0] == '-' ? -value : value;

@@ -86,7 +86,8 @@ TEST(FloatText, PlainDecimalsReadAsTheCorrectlyRoundedValue)
     // Plain decimals up to 15 digits take a short path; it must give what from_chars gives.
     const std::string fixed[] = {"0", "-0", "5.", "-.5", "007", "20.125", "0.1", "-297",
                                  "123456789012345", "1234567890123456", "0.000000000000001",
-                                 "9.99999999999999", "1.7976931348623"};
+                                 "9.99999999999999", "1.7976931348623",
+                                 "12345678901234567890123.5", "-99999999999999999999"};
     std::vector<std::string> texts(std::begin(fixed), std::end(fixed));
     for (std::uint64_t i = 1; i < 4000; ++i) {
         std::string digits = std::to_string(i * 2654435761u % 1000000007u);
