@@ -265,8 +265,49 @@ __attribute__((target("avx2"))) inline __m256i FarOutside(__m256i xi, __m256i yi
     return _mm256_xor_si256(_mm256_and_si256(xInside, yInside), _mm256_set1_epi32(-1));
 }
 
+// Whether the taps of every pixel pair along the row fit in a block of 4 × 4 cache pixels: the
+// eight sub-sample positions of a pair (the four of `p`, and the same one step on) lie less than
+// two pixels apart. Always so at the same scale, whatever the angle.
+bool PairFitsFourByFour(const double (&u)[4], double du, const double (&v)[4], double dv)
+{
+    const auto spread = [](const double (&p)[4], double step) {
+        const auto [low, high] =
+            std::minmax({p[0], p[1], p[2], p[3], p[0] + step, p[1] + step, p[2] + step, p[3] + step});
+        return high - low;
+    };
+    // The margin covers the rounding of the fixed-point positions.
+    return spread(u, du) < 1.99 && spread(v, dv) < 1.99;
+}
+
+// The lowest of the eight lanes, in every lane.
+__attribute__((target("avx2"))) inline __m256i LowestLane(__m256i v)
+{
+    v = _mm256_min_epi32(v, _mm256_permute2x128_si256(v, v, 1));
+    v = _mm256_min_epi32(v, _mm256_shuffle_epi32(v, 0x4E));
+    return _mm256_min_epi32(v, _mm256_shuffle_epi32(v, 0xB1));
+}
+
+// When the 4 × 4 cache pixels from the pair's lowest tap column and row are all alike, every tap
+// of the pair reads that colour and both pixels are exactly it: sets `colour` and returns true.
+// Four row reads instead of the sixteen tap pairs. The block must lie inside the cache.
+__attribute__((target("avx2"))) inline bool UniformBlock(const CacheView& view, __m256i xi, __m256i yi,
+                                                         std::uint32_t& colour)
+{
+    const int x = _mm256_cvtsi256_si32(LowestLane(xi)), y = _mm256_cvtsi256_si32(LowestLane(yi));
+    if (unsigned(x) > unsigned(view.width - 4) || unsigned(y) > unsigned(view.height - 4))
+        return false;
+    const std::uint32_t* p = view.bits + y * view.stride + x;
+    const auto row = [&](int r) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + r * view.stride)); };
+    const __m128i first = row(0), same = _mm_shuffle_epi32(first, 0);
+    const __m128i equal = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi32(first, same), _mm_cmpeq_epi32(row(1), same)),
+                                        _mm_and_si128(_mm_cmpeq_epi32(row(2), same), _mm_cmpeq_epi32(row(3), same)));
+    colour = std::uint32_t(_mm_cvtsi128_si32(first));
+    return _mm_movemask_epi8(equal) == 0xFFFF;
+}
+
 // Positions in 16.16 fixed point, re-anchored from the exact positions every kChunk pixels. Pairs
-// that reach the cache's border go through the scalar reader. `u`, `v`: the four sub-sample
+// over a uniform block take its colour; pairs that reach the cache's border read the outside
+// colour for their taps beyond it; a last single pixel goes through the scalar reader. `u`, `v`: the four sub-sample
 // positions of pixel `first`. Only the chunks [chunkBegin, chunkEnd) of the span are drawn.
 __attribute__((target("avx2"))) void DrawRow(const CacheView& view, const double (&u)[4], const double (&v)[4],
                                              double du, double dv, int first, int last, int chunkBegin,
@@ -282,6 +323,7 @@ __attribute__((target("avx2"))) void DrawRow(const CacheView& view, const double
     const bool hasInterior = view.width >= 2 && view.height >= 2;
     const __m256i width = _mm256_set1_epi32(view.width), height = _mm256_set1_epi32(view.height);
     const LaneStarts laneU = LaneStartsOf(u), laneV = LaneStartsOf(v);
+    const bool fourByFour = view.width >= 4 && view.height >= 4 && PairFitsFourByFour(u, du, v, dv);
     const int stop = int(std::min<long>(last, first + long(chunkEnd) * kChunk));
     for (int anchor = first + chunkBegin * kChunk; anchor < stop; anchor += kChunk) {
         const int end = std::min(last, anchor + kChunk);
@@ -294,7 +336,10 @@ __attribute__((target("avx2"))) void DrawRow(const CacheView& view, const double
             const __m256i inside = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_min_epu32(xi, limitX), xi),
                                                     _mm256_cmpeq_epi32(_mm256_min_epu32(yi, limitY), yi));
             const bool wholePair = hasInterior && i + 1 < end;
-            if (wholePair && _mm256_movemask_epi8(inside) == -1) {
+            std::uint32_t colour;
+            if (wholePair && fourByFour && UniformBlock(view, xi, yi, colour)) {
+                StorePair(out + i, colour, colour, masterAlpha);
+            } else if (wholePair && _mm256_movemask_epi8(inside) == -1) {
                 alignas(32) int at[8];
                 _mm256_store_si256(reinterpret_cast<__m256i*>(at),
                                    _mm256_add_epi32(_mm256_mullo_epi32(yi, stride), xi));

@@ -241,10 +241,17 @@ TEST(CacheSampler, FourSamplesMatchTheBilinearAverage)
 }
 
 // A large turned cache goes through bands of rows shared between two threads: every band drawn,
-// none twice (drawn twice, translucent pixels would darken).
+// none twice (drawn twice, translucent pixels would darken). Flat areas, opaque and translucent,
+// take the uniform-block shortcut; their edges must not.
 TEST(CacheSampler, LargeCacheMatchesTheBilinearAverageEverywhere)
 {
-    const QImage cache = RandomCache(260, 180);
+    QImage cache = RandomCache(260, 180);
+    for (const auto& [area, colour] : {std::pair{QRect(10, 10, 120, 70), 0xff2040c0u},
+                                       std::pair{QRect(100, 60, 90, 100), 0x80401020u},
+                                       std::pair{QRect(200, 5, 7, 170), 0xff000000u}})
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                cache.setPixel(x, y, colour);
     QTransform toTarget;
     toTarget.translate(180, 165);
     toTarget.rotate(17);
