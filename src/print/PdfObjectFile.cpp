@@ -29,8 +29,12 @@ std::string Deflate(const std::string& data)
 {
     uLongf size = compressBound(uLong(data.size()));
     std::string out(size, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
-                  uLong(data.size()), kDeflateLevel) != Z_OK)
+    const int result = compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+                                 reinterpret_cast<const Bytef*>(data.data()), uLong(data.size()), kDeflateLevel);
+    // zlib's own allocations failing is running out of memory like any other, and reported so.
+    if (result == Z_MEM_ERROR)
+        throw std::bad_alloc();
+    if (result != Z_OK)
         throw std::runtime_error("The PDF stream could not be compressed");
     out.resize(size);
     return out;

@@ -215,7 +215,8 @@ TEST_F(BatchFaults, OutOfMemoryFailsTheRunWithStatus7)
     int outOfMemory = 0;
     for (qint64 extra = 1; extra <= 32; ++extra) {
         const Outcome r = runWithin(startable + extra);
-        EXPECT_TRUE(r.status == 0 || r.status == 7) << startable + extra << " MB: " << r.errors.toStdString();
+        EXPECT_TRUE(r.status == 0 || r.status == 7)
+            << startable + extra << " MB, status " << r.status << ": " << r.errors.toStdString();
         if (r.status == 0)
             break;
         if (r.status == 7) {

@@ -151,8 +151,9 @@ TEST_P(RasterGrid, EveryEdgeOnAPixelEdgeAndTheSymbolReads)
     const QSizeF want = QSizeF(symbolGrid) * (dpm / gridDpm);
     const QSize got = turned ? dark.size().transposed() : dark.size();
     EXPECT_NEAR(got.width(), want.width(), 1.0);
-    if (c.symbol == Symbol::DataMatrix)
+    if (c.symbol == Symbol::DataMatrix) {
         EXPECT_NEAR(got.height(), want.height(), 1.0);
+    }
 
     const ZXing::BarcodeFormat format = c.symbol == Symbol::DataMatrix ? ZXing::BarcodeFormat::DataMatrix
                                         : c.symbol == Symbol::Code128  ? ZXing::BarcodeFormat::Code128
