@@ -133,9 +133,16 @@ void TdtpShape::RebuildCache(const TDeviceContext& dc)
         return;
     if (spanX * spanY * dpm * dpm > kMaxCachePixels)
         dpm = std::sqrt(kMaxCachePixels / (spanX * spanY));
-    const int ox = int(std::ceil(l * dpm)), oy = int(std::ceil(t * dpm));
-    const int width = ox + int(std::ceil((FDocWidth + r) * dpm));
-    const int height = oy + int(std::ceil((FDocHeight + b) * dpm));
+    // Curbs of opposite signs can leave a small span out of huge parts: each part must fit a pixel
+    // count before it is one.
+    const double parts[4] = {std::ceil(l * dpm), std::ceil(t * dpm), std::ceil((FDocWidth + r) * dpm),
+                             std::ceil((FDocHeight + b) * dpm)};
+    for (double part : parts)
+        if (!(std::fabs(part) < 1.0e9))
+            return;
+    const int ox = int(parts[0]), oy = int(parts[1]);
+    const int width = ox + int(parts[2]);
+    const int height = oy + int(parts[3]);
     if (width <= 0 || height <= 0)
         return;
     FCache = QImage(width, height, QImage::Format_ARGB32_Premultiplied);

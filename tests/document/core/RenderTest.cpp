@@ -158,6 +158,17 @@ TEST_F(RenderTest, CacheSizeIncludesTheCurbs)
     EXPECT_EQ(shape->CacheOrigin(), QPoint(3, 2));
 }
 
+// Stored curbs of opposite signs (damaged files) leave a small span out of huge parts: no cache
+// and nothing drawn, rather than pixel counts that overflow.
+TEST_F(RenderTest, HugeOppositeCurbsGiveNoCache)
+{
+    TestRectShape* shape = Add(MakeAt(2, 2, 5, 4));
+    shape->SetCurbs(3.0e20f, 0, -3.0e20f, 0);
+    shape->SetCacheAlways(true);
+    Render();
+    EXPECT_TRUE(shape->Cache().isNull());
+}
+
 TEST(CacheSampler, OversamplingOutsideOneToSixIsRefused)
 {
     QImage target(4, 4, QImage::Format_ARGB32_Premultiplied), cache(4, 4, QImage::Format_ARGB32_Premultiplied);
