@@ -173,11 +173,7 @@ void ReadSheet(const QImage& page, int sheetNumber, const sheet::SheetLayout& la
 RunResult PrintAllRecords(const document::TdtpDocument& label, data::ArticleBase& base, SheetSink& sink)
 {
     values::Tvaleurspeciale calculator;
-    RunSetup setup;
-    setup.labelPage = label.Pages(0);
-    setup.layout = Avery5160();
-    setup.calculator = &calculator;
-    setup.hooks = LabelShapeHooks();
+    RunSetup setup = testing::LabelRunSetup(label.Pages(0), Avery5160(), calculator);
     ArticleListCursor records(base.list());
     PrintCommandInput input;
     input.activeTab = sheet::PrintTab::Database;

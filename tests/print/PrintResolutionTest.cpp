@@ -112,10 +112,7 @@ struct LabelRun {
     LabelRun()
     {
         document::RegisterPolygonShapeClasses();
-        setup.labelPage = label->Pages(0);
-        setup.layout = OneLabelSheet();
-        setup.calculator = &calculator;
-        setup.hooks = LabelShapeHooks();
+        setup = testing::LabelRunSetup(label->Pages(0), OneLabelSheet(), calculator);
     }
 };
 

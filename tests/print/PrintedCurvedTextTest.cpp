@@ -70,11 +70,7 @@ TEST(PrintedCurvedText, EveryRecordsFieldIsPrintedAsTextAlongTheArc)
     QTemporaryDir folder;
     const QString pdf = folder.filePath(QStringLiteral("curved.pdf"));
     values::Tvaleurspeciale calculator;
-    RunSetup setup;
-    setup.labelPage = label.Pages(0);
-    setup.layout = testing::Avery5160();
-    setup.calculator = &calculator;
-    setup.hooks = LabelShapeHooks();
+    RunSetup setup = testing::LabelRunSetup(label.Pages(0), testing::Avery5160(), calculator);
     NumberedRecords records(100);
     {
         PdfSheetSink sink(pdf);

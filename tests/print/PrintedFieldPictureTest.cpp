@@ -75,14 +75,8 @@ TEST(PrintedFieldPicture, EachLabelShowsItsRecordsPhotoOrAnEmptyFrame)
     label.AddShape(std::move(picture));
 
     values::Tvaleurspeciale calculator;
-    RunSetup setup;
-    setup.labelPage = label.Pages(0);
-    setup.layout.labelWidth = 50;
-    setup.layout.labelHeight = 30;
-    setup.layout.pageWidth = 100;
-    setup.layout.pageHeight = 150;   // 2 x 5 labels a sheet: 5 sheets
-    setup.calculator = &calculator;
-    setup.hooks = LabelShapeHooks();
+    // 2 x 5 labels a sheet: 5 sheets
+    RunSetup setup = testing::LabelRunSetup(label.Pages(0), testing::PlainSheet(50, 30, 100, 150), calculator);
     PhotoRecords records;
     const QString pdf = folder.filePath(QStringLiteral("photos.pdf"));
     RunResult result;

@@ -98,14 +98,7 @@ TEST(PrintedPicture, PhotoAndDrawingsSavedAndReopenedKeepTheirPixelSizesAndColou
     ASSERT_EQ(label.Pages(0)->ChildCount(), int(pictures.size()));
 
     values::Tvaleurspeciale calculator;
-    RunSetup setup;
-    setup.labelPage = label.Pages(0);
-    setup.layout.labelWidth = 210;
-    setup.layout.labelHeight = 110;
-    setup.layout.pageWidth = 210;
-    setup.layout.pageHeight = 110;
-    setup.calculator = &calculator;
-    setup.hooks = LabelShapeHooks();
+    RunSetup setup = testing::LabelRunSetup(label.Pages(0), testing::PlainSheet(210, 110, 210, 110), calculator);
     const QString pdf = folder.filePath(QStringLiteral("pictures.pdf"));
     {
         PdfSheetSink sink(pdf);
@@ -166,14 +159,7 @@ TEST(PrintedPicture, LabelsCarryTheirBackgroundPicture)
             ASSERT_TRUE(label.Pages(0)->IsDefaultPage());
         }
         values::Tvaleurspeciale calculator;
-        RunSetup setup;
-        setup.labelPage = label.Pages(0);
-        setup.layout.labelWidth = 50;
-        setup.layout.labelHeight = 30;
-        setup.layout.pageWidth = 100;
-        setup.layout.pageHeight = 30;
-        setup.calculator = &calculator;
-        setup.hooks = LabelShapeHooks();
+        RunSetup setup = testing::LabelRunSetup(label.Pages(0), testing::PlainSheet(50, 30, 100, 30), calculator);
         QImage sheet;
         ImageSheetSink sink(4, [&](const QImage& image, int) { sheet = image; });
         ASSERT_TRUE(PrintFullSheets(setup, sink, 1).Completed());

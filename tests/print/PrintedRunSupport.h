@@ -1,8 +1,11 @@
-// Reading printed sheets back: the AVERY 5160 sheet, Ghostscript rasterisation at 300 DPI, the
-// pixel rectangle of a cell and ZXing-C++ decoding of one cell.
+// Printing test labels and reading the sheets back: the setup of a run, the AVERY 5160 sheet,
+// Ghostscript rasterisation at 300 DPI, the pixel rectangle of a cell and ZXing-C++ decoding of
+// one cell.
 #pragma once
 #define ZX_USE_UTF8 1
 
+#include "print/LabelShapeHooks.h"
+#include "print/PrintRun.h"
 #include "sheet/SheetGrid.h"
 #include "sheet/SheetLayout.h"
 
@@ -46,6 +49,31 @@ inline sheet::SheetLayout Avery5160()
     layout.outerMarginY = 12.7;
     layout.gapX = 3.19;
     return layout;
+}
+
+// A sheet of `labelWidth` x `labelHeight` mm labels on a `pageWidth` x `pageHeight` mm page, no
+// margins or gaps.
+inline sheet::SheetLayout PlainSheet(double labelWidth, double labelHeight, double pageWidth, double pageHeight)
+{
+    sheet::SheetLayout layout;
+    layout.labelWidth = labelWidth;
+    layout.labelHeight = labelHeight;
+    layout.pageWidth = pageWidth;
+    layout.pageHeight = pageHeight;
+    return layout;
+}
+
+// A run of `labelPage` on `layout` with the label shapes' print hooks, values resolved through
+// `calculator`.
+inline RunSetup LabelRunSetup(const document::TdtpPage* labelPage, const sheet::SheetLayout& layout,
+                              values::Tvaleurspeciale& calculator)
+{
+    RunSetup setup;
+    setup.labelPage = labelPage;
+    setup.layout = layout;
+    setup.calculator = &calculator;
+    setup.hooks = LabelShapeHooks();
+    return setup;
 }
 
 // Page `page` of the PDF at `dpi` (300 unless told) through Ghostscript, written next to the PDF's

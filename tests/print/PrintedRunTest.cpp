@@ -53,11 +53,7 @@ TEST(PrintedRun, ContentOfUnknownClassesIsReportedOnce)
         if (unknown)
             label->Pages(0)->AddChild(document::CreateShape(QStringLiteral("TdtpHologramShape")));
         values::Tvaleurspeciale calculator;
-        RunSetup setup;
-        setup.labelPage = label->Pages(0);
-        setup.layout = Avery5160();
-        setup.calculator = &calculator;
-        setup.hooks = LabelShapeHooks();
+        RunSetup setup = testing::LabelRunSetup(label->Pages(0), Avery5160(), calculator);
         ImageSheetSink sink(1.f, [](const QImage&, int) {});
         const RunResult result = PrintFullSheets(setup, sink, 2);
         EXPECT_TRUE(result.Completed()) << result.error.toStdString();
@@ -77,12 +73,8 @@ TEST(PrintedDatabaseRun, EveryCellScansAsItsRecordInBothQualitiesAndOrientations
         const QString pdf = folder.filePath(QStringLiteral("run.pdf"));
         auto label = Code128Label();
         values::Tvaleurspeciale calculator;
-        RunSetup setup;
-        setup.labelPage = label->Pages(0);
-        setup.layout = Avery5160();
+        RunSetup setup = testing::LabelRunSetup(label->Pages(0), Avery5160(), calculator);
         setup.layout.verticalOrientation = c.vertical;
-        setup.calculator = &calculator;
-        setup.hooks = LabelShapeHooks();
         setup.normalBarcodeQuality = normal;
         MemoryRows rows({{1, "TLY-0001"}, {2, "TLY-0002"}, {0, "NONE"}, {1, "TLY-0004"}});
         {
