@@ -103,6 +103,8 @@ void DrawStrips(QImage& target, const CacheView& view, int x0, int y0, int y1, d
     constexpr int kBandRows = 16;
     constexpr std::int64_t kPixelsForTwoThreads = 32768;
     const int bandCount = int((rows.size() + kBandRows - 1) / kBandRows);
+    const bool uniformBlocks = !rows.empty() && view.width >= 4 && view.height >= 4 &&
+                               cache::PairFitsFourByFour(rows[0].u, du, rows[0].v, dv);
     ForEachBand(
         bandCount,
         [&](int band) {
@@ -111,8 +113,8 @@ void DrawStrips(QImage& target, const CacheView& view, int x0, int y0, int y1, d
                                                                      std::ptrdiff_t(band + 1) * kBandRows);
             for (int chunk = 0; chunk < chunks; chunk += kChunksPerStrip)
                 for (auto row = begin; row != end; ++row)
-                    cache::DrawRowFourAvx2(view, row->u, row->v, du, dv, row->first, row->last, chunk,
-                                           chunk + kChunksPerStrip, row->out, alpha);
+                    cache::DrawRowFourAvx2(view, row->u, row->v, du, dv, uniformBlocks, row->first, row->last,
+                                           chunk, chunk + kChunksPerStrip, row->out, alpha);
         },
         pixels >= kPixelsForTwoThreads);
 }

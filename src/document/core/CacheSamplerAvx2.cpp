@@ -265,20 +265,6 @@ __attribute__((target("avx2"))) inline __m256i FarOutside(__m256i xi, __m256i yi
     return _mm256_xor_si256(_mm256_and_si256(xInside, yInside), _mm256_set1_epi32(-1));
 }
 
-// Whether the taps of every pixel pair along the row fit in a block of 4 × 4 cache pixels: the
-// eight sub-sample positions of a pair (the four of `p`, and the same one step on) lie less than
-// two pixels apart. Always so at the same scale, whatever the angle.
-bool PairFitsFourByFour(const double (&u)[4], double du, const double (&v)[4], double dv)
-{
-    const auto spread = [](const double (&p)[4], double step) {
-        const auto [low, high] =
-            std::minmax({p[0], p[1], p[2], p[3], p[0] + step, p[1] + step, p[2] + step, p[3] + step});
-        return high - low;
-    };
-    // The margin covers the rounding of the fixed-point positions.
-    return spread(u, du) < 1.99 && spread(v, dv) < 1.99;
-}
-
 // The lowest of the eight lanes, in every lane.
 __attribute__((target("avx2"))) inline __m256i LowestLane(__m256i v)
 {
@@ -310,8 +296,9 @@ __attribute__((target("avx2"))) inline bool UniformBlock(const CacheView& view, 
 // colour for their taps beyond it; a last single pixel goes through the scalar reader. `u`, `v`: the four sub-sample
 // positions of pixel `first`. Only the chunks [chunkBegin, chunkEnd) of the span are drawn.
 __attribute__((target("avx2"))) void DrawRow(const CacheView& view, const double (&u)[4], const double (&v)[4],
-                                             double du, double dv, int first, int last, int chunkBegin,
-                                             int chunkEnd, std::uint32_t* out, std::uint32_t masterAlpha)
+                                             double du, double dv, bool uniformBlocks, int first, int last,
+                                             int chunkBegin, int chunkEnd, std::uint32_t* out,
+                                             std::uint32_t masterAlpha)
 {
     // Locals: stores to `out` would otherwise make the compiler read these again for every pair.
     const std::uint32_t* const bits = view.bits;
@@ -323,7 +310,6 @@ __attribute__((target("avx2"))) void DrawRow(const CacheView& view, const double
     const bool hasInterior = view.width >= 2 && view.height >= 2;
     const __m256i width = _mm256_set1_epi32(view.width), height = _mm256_set1_epi32(view.height);
     const LaneStarts laneU = LaneStartsOf(u), laneV = LaneStartsOf(v);
-    const bool fourByFour = view.width >= 4 && view.height >= 4 && PairFitsFourByFour(u, du, v, dv);
     const int stop = int(std::min<long>(last, first + long(chunkEnd) * kChunk));
     for (int anchor = first + chunkBegin * kChunk; anchor < stop; anchor += kChunk) {
         const int end = std::min(last, anchor + kChunk);
@@ -337,7 +323,7 @@ __attribute__((target("avx2"))) void DrawRow(const CacheView& view, const double
                                                     _mm256_cmpeq_epi32(_mm256_min_epu32(yi, limitY), yi));
             const bool wholePair = hasInterior && i + 1 < end;
             std::uint32_t colour;
-            if (wholePair && fourByFour && UniformBlock(view, xi, yi, colour)) {
+            if (wholePair && uniformBlocks && UniformBlock(view, xi, yi, colour)) {
                 StorePair(out + i, colour, colour, masterAlpha);
             } else if (wholePair && _mm256_movemask_epi8(inside) == -1) {
                 alignas(32) int at[8];
@@ -383,18 +369,18 @@ bool CanDrawRowsFourAvx2(const CacheView& view)
 }
 
 void DrawRowFourAvx2(const CacheView& view, const double (&u)[4], const double (&v)[4], double du, double dv,
-                     int first, int last, int chunkBegin, int chunkEnd, std::uint32_t* out,
+                     bool uniformBlocks, int first, int last, int chunkBegin, int chunkEnd, std::uint32_t* out,
                      std::uint32_t masterAlpha)
 {
-    DrawRow(view, u, v, du, dv, first, last, chunkBegin, chunkEnd, out, masterAlpha);
+    DrawRow(view, u, v, du, dv, uniformBlocks, first, last, chunkBegin, chunkEnd, out, masterAlpha);
 }
 
 #else
 
 bool CanDrawRowsFourAvx2(const CacheView&) { return false; }
 
-void DrawRowFourAvx2(const CacheView&, const double (&)[4], const double (&)[4], double, double, int, int, int,
-                     int, std::uint32_t*, std::uint32_t)
+void DrawRowFourAvx2(const CacheView&, const double (&)[4], const double (&)[4], double, double, bool, int, int,
+                     int, int, std::uint32_t*, std::uint32_t)
 {
 }
 

@@ -2,6 +2,7 @@
 // over the target: the scalar pieces shared by the resampling loops of CacheSampler.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <QtGlobal>
 
@@ -127,15 +128,30 @@ inline void BlendOver(std::uint32_t& dst, std::uint32_t src, std::uint32_t maste
         dst = src + ByteMul(dst, 255 - alpha);
 }
 
+// Whether the taps of every pixel pair fit in a block of 4 × 4 cache pixels: the eight sub-sample
+// positions of a pair (the four of `u`, `v`, and the same one step on) lie less than two pixels
+// apart. The same for every row of a draw; always so at the same scale, whatever the angle.
+inline bool PairFitsFourByFour(const double (&u)[4], double du, const double (&v)[4], double dv)
+{
+    const auto spread = [](const double (&p)[4], double step) {
+        const auto [low, high] =
+            std::minmax({p[0], p[1], p[2], p[3], p[0] + step, p[1] + step, p[2] + step, p[3] + step});
+        return high - low;
+    };
+    // The margin covers the rounding of the fixed-point positions.
+    return spread(u, du) < 1.99 && spread(v, dv) < 1.99;
+}
+
 // Two target pixels per step along [first, last), blended straight into `out` (indexed like the
 // row); see CacheSamplerAvx2.cpp. Positions are re-anchored at the start of every chunk of kChunk
 // pixels from `first`, so a pixel's value does not depend on which chunks are drawn together: only
-// chunks [chunkBegin, chunkEnd) are drawn. Call only when CanDrawRowsFourAvx2 (AVX2 present, cache
-// small enough) is true.
+// chunks [chunkBegin, chunkEnd) are drawn. With `uniformBlocks` (a cache of at least 4 × 4 pixels
+// whose pairs fit PairFitsFourByFour), pairs over a uniform block take its colour from four row
+// reads. Call only when CanDrawRowsFourAvx2 (AVX2 present, cache small enough) is true.
 constexpr int kChunk = 32;
 bool CanDrawRowsFourAvx2(const CacheView& view);
 void DrawRowFourAvx2(const CacheView& view, const double (&u)[4], const double (&v)[4], double du, double dv,
-                     int first, int last, int chunkBegin, int chunkEnd, std::uint32_t* out,
+                     bool uniformBlocks, int first, int last, int chunkBegin, int chunkEnd, std::uint32_t* out,
                      std::uint32_t masterAlpha);
 
 }  // namespace tessaly::document::cache
