@@ -173,7 +173,8 @@ namespace {
 // exact power of ten rounds correctly, so the value is the one from_chars gives.
 std::optional<double> ParseShortDecimal(std::string_view text)
 {
-    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    static constexpr double kPowers[] = {1,   1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     size_t i = text.size() > 0 && text[0] == '-' ? 1 : 0;
     std::int64_t digits = 0;
     int count = 0;
