@@ -11,7 +11,7 @@ namespace tessaly::lang {
 inline constexpr int kFrench = 1;
 inline constexpr int kEnglish = 2;
 
-inline constexpr int kBuiltInTextCount = 426;
+inline constexpr int kBuiltInTextCount = 686;
 // The texts a language file of the original program holds; later ones fall back to the table.
 inline constexpr int kOriginalTextCount = 269;
 
