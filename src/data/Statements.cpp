@@ -75,8 +75,10 @@ std::string fconstruitcritere(const RestrictionInputs& in)
         written = true;
     }
     if (in.flags != FlagFilter::All) {
+        // The flag applies to the whole condition: criteria joined by OR are bracketed, or
+        // "a OR b and flag" would list the unflagged records of a.
         if (written)
-            w += " and ";
+            w = "(" + w + ") and ";
         w += std::string(" topp=") + (in.flags == FlagFilter::Flagged ? "\"O\"" : "\"N\"");
     }
     return w;

@@ -29,7 +29,8 @@ struct RestrictionInputs {
 };
 
 // The restriction W (possibly empty). Values become double-quoted literals with their double
-// quotes doubled, so a value is always matched literally. Throws std::invalid_argument for a
+// quotes doubled, so a value is always matched literally. With a flag filter, the criteria or
+// the search are bracketed before the flag term, which applies to all of them. Throws std::invalid_argument for a
 // field, operator or connector outside the lists the dialog offers.
 std::string fconstruitcritere(const RestrictionInputs& inputs);
 

@@ -96,6 +96,11 @@ TEST_F(ArticleBaseTest, ListAfterEachKindOfRestriction)
     EXPECT_EQ(list(in), "1,5");
     in.flags = FlagFilter::NotFlagged;
     EXPECT_EQ(list(in), "5") << "AND binds before OR, as SQL has it";
+    in.criteria = {{"1", "=", "cherry", "OR"}, {"1", "=", "apple", "AND"}};
+    in.flags = FlagFilter::Flagged;
+    EXPECT_EQ(list(in), "1") << "the flag filter holds for every criterion: cherry is not flagged";
+    in.flags = FlagFilter::NotFlagged;
+    EXPECT_EQ(list(in), "5");
 
     RestrictionInputs flagged;
     flagged.flags = FlagFilter::Flagged;

@@ -33,7 +33,10 @@ TEST(Statements, RestrictionTexts)
         {"nothing", criteria({}), ""},
         {"two criteria and flagged",
             criteria({{"1", "=", "abc", "AND"}, {"2", ">", "5", "AND"}}, FlagFilter::Flagged),
-            " F1 = " + Q + "abc" + Q + "  AND  F2 > " + Q + "5" + Q + "  and  topp=" + Q + "O" + Q},
+            "( F1 = " + Q + "abc" + Q + "  AND  F2 > " + Q + "5" + Q + " ) and  topp=" + Q + "O" + Q},
+        {"criteria joined by OR are bracketed before the flag",
+            criteria({{"1", "=", "a", "OR"}, {"2", "=", "b", "AND"}}, FlagFilter::Flagged),
+            "( F1 = " + Q + "a" + Q + "  OR  F2 = " + Q + "b" + Q + " ) and  topp=" + Q + "O" + Q},
         {"flag filter alone", criteria({}, FlagFilter::Flagged), " topp=" + Q + "O" + Q},
         {"not flagged alone", criteria({}, FlagFilter::NotFlagged), " topp=" + Q + "N" + Q},
         {"connectors OR AND OR, the last unused",
@@ -44,7 +47,7 @@ TEST(Statements, RestrictionTexts)
         {"search keeps the blanks", search(3, "  ab"), " F3 like " + Q + "  ab%" + Q},
         {"search of blanks only adds nothing", search(3, "   "), ""},
         {"search and not flagged", search(15, "x", FlagFilter::NotFlagged),
-            " F15 like " + Q + "x%" + Q + " and  topp=" + Q + "N" + Q},
+            "( F15 like " + Q + "x%" + Q + ") and  topp=" + Q + "N" + Q},
         {"criteria tab ignores the search box",
             [] {
                 RestrictionInputs in;
