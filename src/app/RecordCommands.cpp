@@ -136,11 +136,10 @@ void RecordCommands::remove()
     if (confirm(text_(218), text_(217))) {
         bool refresh = false;
         whileBusy([&] {
-            const std::string restriction = page_.fconstruitcritere();
             const auto rows = selectedRows();
             page_.model()->beginRefresh();
             try {
-                refresh = data::DeleteRows(base_, rows, restriction);
+                refresh = data::DeleteRows(base_, rows);
             } catch (...) {
             }
             page_.model()->endRefresh();
@@ -172,7 +171,7 @@ void RecordCommands::invertFlag()
 void RecordCommands::setFlag(bool flagged)
 {
     const bool done = whileBusy(
-        [&] { data::SetFlagOfRows(base_, selectedRows(), flagged ? "O" : "N", page_.fconstruitcritere()); });
+        [&] { data::SetFlagOfRows(base_, selectedRows(), flagged ? "O" : "N"); });
     if (!done)
         page_.showMessage(QStringLiteral("Erreur/Error "),
             flagged ? QStringLiteral("accochertoutExecute") : QStringLiteral("acdecochertoutExecute"));
@@ -183,9 +182,7 @@ void RecordCommands::changeQuantity()
     quantityDialog_->exec();
     if (quantityDialog_->result() != QLatin1String("OK"))
         return;
-    whileBusy([this] {
-        data::SetQuantityOfRows(base_, selectedRows(), quantityDialog_->quantity(), page_.fconstruitcritere());
-    });
+    whileBusy([this] { data::SetQuantityOfRows(base_, selectedRows(), quantityDialog_->quantity()); });
 }
 
 void RecordCommands::creationOrder()

@@ -100,7 +100,7 @@ RowSet ArticleBase::runQuery(std::string_view statement) { return engine_.query(
 
 std::size_t ArticleBase::prequetebase(std::string_view restriction, std::string_view order)
 {
-    list_.setRows(engine_.query(ListStatement(restriction, order)));
+    list_.setRows(engine_.query(ListStatement(restriction, order)), std::string(restriction));
     return pcomptefiches();
 }
 

@@ -5,9 +5,10 @@
 #include <string>
 
 namespace tessaly::data {
-void ArticleList::setRows(RowSet rows)
+void ArticleList::setRows(RowSet rows, std::string restriction)
 {
     rows_ = std::move(rows);
+    restriction_ = std::move(restriction);
     current_ = rows_.rowCount() > 0 ? std::optional<std::size_t>(0) : std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace tessaly::data {
@@ -14,10 +15,14 @@ class ArticleList : public CurrentRecordSource {
 public:
     using Bookmark = std::optional<std::size_t>;
 
-    // Replaces the rows; the current row becomes the first one (none when empty).
-    void setRows(RowSet rows);
+    // Replaces the rows, listed by the restriction W; the current row becomes the first one
+    // (none when empty).
+    void setRows(RowSet rows, std::string restriction = {});
     void clear() { setRows(RowSet()); }
     const RowSet& rows() const { return rows_; }
+    // The restriction the rows were listed by: the statements on "all rows" are scoped by it,
+    // so they act on the list the user sees whatever the search controls say by then.
+    const std::string& restriction() const { return restriction_; }
     std::size_t rowCount() const { return rows_.rowCount(); }
 
     // The current row counted from 0; nothing when the list is empty.
@@ -45,6 +50,7 @@ public:
 
 private:
     RowSet rows_;
+    std::string restriction_;
     std::optional<std::size_t> current_;
 };
 

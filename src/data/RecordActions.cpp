@@ -73,7 +73,7 @@ bool AllRowsSelected(const ArticleBase& base, const std::vector<std::size_t>& se
     return !selected.empty() && selected.size() == base.list().rowCount();
 }
 
-bool DeleteRows(ArticleBase& base, const std::vector<std::size_t>& selected, std::string_view restriction)
+bool DeleteRows(ArticleBase& base, const std::vector<std::size_t>& selected)
 {
     if (selected.empty()) {
         const auto current = base.list().currentRow();
@@ -83,7 +83,7 @@ bool DeleteRows(ArticleBase& base, const std::vector<std::size_t>& selected, std
         return true;
     }
     if (AllRowsSelected(base, selected)) {
-        base.pexecutesql(DeleteAllStatement(restriction));
+        base.pexecutesql(DeleteAllStatement(base.list().restriction()));
         return true;
     }
     std::vector<std::size_t> rows = selected;
@@ -97,8 +97,7 @@ bool DeleteRows(ArticleBase& base, const std::vector<std::size_t>& selected, std
     return false;
 }
 
-void SetFlagOfRows(ArticleBase& base, const std::vector<std::size_t>& selected, std::string_view flag,
-                   std::string_view restriction)
+void SetFlagOfRows(ArticleBase& base, const std::vector<std::size_t>& selected, std::string_view flag)
 {
     if (selected.empty())
         return;
@@ -111,7 +110,7 @@ void SetFlagOfRows(ArticleBase& base, const std::vector<std::size_t>& selected, 
         base.list().setValue(row, "topp", flag);
     }
     if (all)
-        base.executeSql(SetFlagAllStatement(flag, restriction));
+        base.executeSql(SetFlagAllStatement(flag, base.list().restriction()));
 }
 
 void InvertFlagOfRows(ArticleBase& base, const std::vector<std::size_t>& selected)
@@ -125,8 +124,7 @@ void InvertFlagOfRows(ArticleBase& base, const std::vector<std::size_t>& selecte
     }
 }
 
-void SetQuantityOfRows(ArticleBase& base, const std::vector<std::size_t>& selected, std::int64_t quantity,
-                       std::string_view restriction)
+void SetQuantityOfRows(ArticleBase& base, const std::vector<std::size_t>& selected, std::int64_t quantity)
 {
     if (selected.empty() || quantity < 0 || quantity > kMaxQuantity)
         return;
@@ -139,7 +137,7 @@ void SetQuantityOfRows(ArticleBase& base, const std::vector<std::size_t>& select
         base.list().setValue(row, "quantite", std::to_string(quantity));
     }
     if (all)
-        base.pexecutesql(SetQuantityAllStatement(quantity, restriction));
+        base.pexecutesql(SetQuantityAllStatement(quantity, base.list().restriction()));
 }
 
 } // namespace tessaly::data

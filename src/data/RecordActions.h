@@ -1,6 +1,7 @@
 // What the record window and the grid's group actions do to the table and to the list's copy
 // of the rows. Group actions take the rows selected in the grid; when they are every row of the
-// list, one statement scoped by the list's restriction does the work instead of one write per row.
+// list, one statement scoped by the restriction the list was filled with does the work instead
+// of one write per row.
 #pragma once
 
 #include "data/ArticleRecord.h"
@@ -45,17 +46,15 @@ SaveOutcome ModifyArticle(ArticleBase& base, std::int64_t num, const ArticleReco
 bool AllRowsSelected(const ArticleBase& base, const std::vector<std::size_t>& selected);
 
 // Delete: with no selection the current row's record; with every row one statement scoped by
-// `restriction` (the list is then to be refreshed: returns true); otherwise each selected
-// record, its rows removed from the list. Errors are swallowed.
-bool DeleteRows(ArticleBase& base, const std::vector<std::size_t>& selected, std::string_view restriction);
+// the list's restriction (the list is then to be refreshed: returns true); otherwise each
+// selected record, its rows removed from the list. Errors are swallowed.
+bool DeleteRows(ArticleBase& base, const std::vector<std::size_t>& selected);
 // Flag ("O") or unflag ("N") the selected rows; throws on a statement error (the window
 // reports it). The list rows show the new flag.
-void SetFlagOfRows(ArticleBase& base, const std::vector<std::size_t>& selected, std::string_view flag,
-                   std::string_view restriction);
+void SetFlagOfRows(ArticleBase& base, const std::vector<std::size_t>& selected, std::string_view flag);
 // Each selected row's flag inverted, in the table and in the list. Errors are swallowed.
 void InvertFlagOfRows(ArticleBase& base, const std::vector<std::size_t>& selected);
 // The selected rows get this quantity (0..kMaxQuantity), in the table and in the list.
-void SetQuantityOfRows(ArticleBase& base, const std::vector<std::size_t>& selected, std::int64_t quantity,
-                       std::string_view restriction);
+void SetQuantityOfRows(ArticleBase& base, const std::vector<std::size_t>& selected, std::int64_t quantity);
 
 } // namespace tessaly::data

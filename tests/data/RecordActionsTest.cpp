@@ -28,8 +28,7 @@ protected:
         base.appendArticles(records);
     }
     // The list restricted to f1 = "in" (records 1 to 3), the rows of the grid.
-    std::string restriction() const { return " F1=\"in\""; }
-    void list() { base.prequetebase(restriction(), fconstruittri(0, false)); }
+    void list() { base.prequetebase(" F1=\"in\"", fconstruittri(0, false)); }
     std::string flags()
     {
         std::string out;
@@ -109,36 +108,36 @@ TEST_F(RecordActions, DeleteCurrentSomeOrAllListedRows)
 {
     list();
     base.list().moveTo(1);
-    EXPECT_TRUE(DeleteRows(base, {}, restriction()));
+    EXPECT_TRUE(DeleteRows(base, {}));
     EXPECT_EQ(flags(), "O-ONO");
     list();
-    EXPECT_FALSE(DeleteRows(base, {1}, restriction()));
+    EXPECT_FALSE(DeleteRows(base, {1}));
     EXPECT_EQ(flags(), "O--NO");
     EXPECT_EQ(base.list().rowCount(), 1u);
     EXPECT_EQ(base.storedRowCount(), 1u);
     list();
-    EXPECT_TRUE(DeleteRows(base, {0}, restriction()));
+    EXPECT_TRUE(DeleteRows(base, {0}));
     EXPECT_EQ(flags(), "---NO") << "records outside the list are kept";
 }
 
 TEST_F(RecordActions, FlagsAndQuantitiesOnSomeOrAllRows)
 {
     list();
-    SetFlagOfRows(base, {1}, "O", restriction());
+    SetFlagOfRows(base, {1}, "O");
     EXPECT_EQ(flags(), "OOONO");
-    SetFlagOfRows(base, {0, 1, 2}, "N", restriction());
+    SetFlagOfRows(base, {0, 1, 2}, "N");
     EXPECT_EQ(flags(), "NNNNO") << "one statement scoped by the restriction";
     EXPECT_EQ(base.list().value(0, "topp"), "N");
     InvertFlagOfRows(base, {0, 2});
     EXPECT_EQ(flags(), "ONONO");
     EXPECT_EQ(base.list().value(2, "topp"), "O");
 
-    SetQuantityOfRows(base, {0, 2}, 7, restriction());
+    SetQuantityOfRows(base, {0, 2}, 7);
     EXPECT_EQ(quantities(), "7,1,7,1,1");
-    SetQuantityOfRows(base, {0, 1, 2}, 0, restriction());
+    SetQuantityOfRows(base, {0, 1, 2}, 0);
     EXPECT_EQ(quantities(), "0,0,0,1,1");
-    SetQuantityOfRows(base, {0, 1, 2}, 1000, restriction());
-    SetQuantityOfRows(base, {0}, -1, restriction());
+    SetQuantityOfRows(base, {0, 1, 2}, 1000);
+    SetQuantityOfRows(base, {0}, -1);
     EXPECT_EQ(quantities(), "0,0,0,1,1") << "outside 0..999 nothing changes";
 }
 

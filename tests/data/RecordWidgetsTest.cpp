@@ -189,6 +189,71 @@ TEST_F(RecordWidgets, SelectAllOfAThousandRowsThenDeleteKeepsRecordsOutsideTheLi
     EXPECT_FALSE(base.findArticle(500));
 }
 
+// The records with these numbers as stored: "f1:quantite:topp", "-" when deleted.
+std::string Stored(data::ArticleBase& base, std::initializer_list<int> nums)
+{
+    std::string out;
+    for (int num : nums) {
+        const auto r = base.findArticle(num);
+        out += r ? r->f[0] + ":" + std::to_string(r->quantite) + ":" + r->topp + " " : "- ";
+    }
+    return out;
+}
+
+// Every "all rows" command acts on the rows the list was filled with, whatever the search
+// controls say by the time the command runs.
+TEST_F(RecordWidgets, AllRowsCommandsKeepToTheListOnScreen)
+{
+    auto* tabs = page.findChild<QTabWidget*>("pagecontroltyperecherche");
+    auto* box = page.findChild<QLineEdit*>("ezonevalrecherche");
+    const struct {
+        const char* change;
+        std::function<void()> changeControls;
+    } changes[] = {
+        {"search box cleared", [&] { box->clear(); }},
+        {"criteria tab without criterion", [&] { tabs->setCurrentIndex(0); }},
+    };
+    const struct {
+        const char* name;
+        std::function<void()> run;
+        std::string listedAfter;   // records 1 to 3 (f1 "in")
+    } commandsToRun[] = {
+        {"delete", [&] { commands().remove(); }, "- - - "},
+        {"flag", [&] { commands().setFlag(true); }, "in:1:O in:1:O in:1:O "},
+        {"unflag", [&] { commands().setFlag(false); }, "in:1:N in:1:N in:1:N "},
+        {"invert", [&] { commands().invertFlag(); }, "in:1:N in:1:O in:1:N "},
+        {"quantity", [&] {
+             WhenShown([&] {
+                 quantityDialog().findChild<QComboBox*>("CombQuantite")->setCurrentText("7");
+                 quantityDialog().findChild<QPushButton*>("boutok")->click();
+             });
+             commands().changeQuantity();
+         }, "in:7:O in:7:N in:7:O "},
+    };
+    for (const auto& change : changes) {
+        for (const auto& command : commandsToRun) {
+            base.executeSql("delete from article where num>0");
+            fill(3);
+            std::vector<data::ArticleRecord> outside(2);
+            for (int i = 0; i < 2; ++i) {
+                outside[i].num = 4 + i;
+                outside[i].f[0] = "out";
+                outside[i].topp = i == 0 ? "N" : "O";
+            }
+            base.appendArticles(outside);
+            tabs->setCurrentIndex(1);
+            box->setText("in");
+            page.search();
+            ASSERT_EQ(page.model()->rowCount(), 3);
+            change.changeControls();
+            commands().selectAll();
+            command.run();
+            EXPECT_EQ(Stored(base, {1, 2, 3}), command.listedAfter) << change.change << ", " << command.name;
+            EXPECT_EQ(Stored(base, {4, 5}), "out:1:N out:1:O ") << change.change << ", " << command.name;
+        }
+    }
+}
+
 TEST_F(RecordWidgets, QuantityForSelectedRowsAndAClosedDialogChangesNothing)
 {
     fill(5);
