@@ -89,7 +89,29 @@ std::optional<OutputKind> OutputOption(const std::string& name)
     return std::nullopt;
 }
 
+bool TakesAValue(const std::string& option)
+{
+    return ValueOptions().count(option) > 0 || OutputOption(option) || option == "--backup" || option == "--restore";
+}
+
 } // namespace
+
+bool TakeVerboseOption(std::vector<std::string>& arguments)
+{
+    bool verbose = false;
+    std::vector<std::string> kept;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == "--verbose") {
+            verbose = true;
+            continue;
+        }
+        kept.push_back(arguments[i]);
+        if (TakesAValue(arguments[i]) && i + 1 < arguments.size())
+            kept.push_back(arguments[++i]);
+    }
+    arguments = std::move(kept);
+    return verbose;
+}
 
 ParseResult ParseBatchArguments(const std::vector<std::string>& arguments)
 {
@@ -162,6 +184,7 @@ std::string UsageText()
                      [--count N] [--start N] [--sheets N] [--import FILE.csv]
                      (--pdf OUT.pdf | --png DIR [--dpm N] | --printer NAME) [--fine]
        tessaly-batch [--folder DIR] --backup FILE.tyb | --restore FILE.tyb
+       (either form also takes --verbose)
 
 Prints the labels of a saved project without a window, through the same print runs as the
 application's print command.
@@ -184,6 +207,9 @@ application's print command.
   --dpm N           PNG resolution in pixels per millimetre (default 11.811024 = 300 DPI)
   --printer NAME    prints one job per sheet on the installed printer NAME
   --fine            barcode quality "Fin" (default: the quality saved with the project)
+  --verbose         also writes the diagnostics of the Qt libraries on standard error (for
+                    instance about XDG_RUNTIME_DIR); without it standard error holds only
+                    tessaly-batch's own messages
   --backup FILE     saves the article table (article.dbf, article.mdx) into the backup FILE,
                     replacing it when it exists, and prints nothing
   --restore FILE    replaces the article table by the one in the backup FILE, after checking

@@ -35,6 +35,10 @@ struct ParseResult {
 // `arguments` without the program name.
 ParseResult ParseBatchArguments(const std::vector<std::string>& arguments);
 
+// Removes every --verbose (one that is the value of another option stays) and tells whether
+// there was one: the diagnostics of the Qt libraries then go to standard error as well.
+bool TakeVerboseOption(std::vector<std::string>& arguments);
+
 // The text --help prints.
 std::string UsageText();
 

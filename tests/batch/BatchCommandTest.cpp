@@ -35,6 +35,36 @@ TEST_F(BatchCommand, DatabaseRunFromImportedCsvToPng)
     EXPECT_EQ(scratch.readAll(), "in use");
 }
 
+// Under cron or a service XDG_RUNTIME_DIR is unset and Qt warns about it on every start:
+// standard error holds the tool's own lines only, unless --verbose asks for Qt's as well.
+TEST_F(BatchCommand, StandardErrorHoldsOnlyTheToolsOwnMessages)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("XDG_RUNTIME_DIR");
+    const auto run = [&](const QStringList& arguments) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        Start(process, arguments);
+        return Finish(process);
+    };
+    const QString project = MakeProject(false);
+
+    Outcome r = run({project, "--png", Path("png")});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.errors, "");
+
+    r = run({Path("missing.tly"), "--png", Path("png")});
+    EXPECT_EQ(r.status, 3);
+    const QStringList lines = r.errors.split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    for (const QString& line : lines)
+        EXPECT_TRUE(line.startsWith("tessaly-batch: ")) << line.toStdString();
+
+    r = run({project, "--verbose", "--png", Path("png")});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.errors.contains("XDG_RUNTIME_DIR")) << r.errors.toStdString();
+}
+
 TEST_F(BatchCommand, LabelsModeStartsAtTheGivenCell)
 {
     const Outcome r = Run({MakeProject(false), "--mode", "labels", "--count", "2", "--start", "2", "--png",

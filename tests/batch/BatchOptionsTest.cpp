@@ -44,6 +44,24 @@ TEST(BatchOptions, HelpStopsParsing)
     EXPECT_NE(UsageText().find("--printer NAME"), std::string::npos);
 }
 
+TEST(BatchOptions, VerboseIsTakenOutWhereverItStands)
+{
+    const struct {
+        std::vector<std::string> args;
+        bool verbose;
+        std::vector<std::string> left;
+    } cases[] = {
+        {{"a.tly", "--verbose", "--pdf", "o"}, true, {"a.tly", "--pdf", "o"}},
+        {{"--verbose", "--backup", "f.tyb", "--verbose"}, true, {"--backup", "f.tyb"}},
+        {{"a.tly", "--pdf", "--verbose"}, false, {"a.tly", "--pdf", "--verbose"}},   // the output file's name
+        {{"--import", "--verbose", "a.tly", "--verbose", "--png", "d"}, true, {"--import", "--verbose", "a.tly", "--png", "d"}},
+    };
+    for (auto c : cases) {
+        EXPECT_EQ(TakeVerboseOption(c.args), c.verbose);
+        EXPECT_EQ(c.args, c.left);
+    }
+}
+
 TEST(BatchOptions, Refusals)
 {
     struct Case {
