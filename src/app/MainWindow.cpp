@@ -52,6 +52,8 @@ namespace {
 constexpr int kKeyGeneratorText = 295;
 constexpr int kFileNotSavedText = 309;
 constexpr int kSomethingWentWrongText = 310;
+constexpr int kAutomaticImportFailedText = 467;
+constexpr int kNothingPrintedText = 468;
 } // namespace
 
 TForm1::TForm1(const QString& programFolder, QWidget* parent)
@@ -495,15 +497,21 @@ void TForm1::runAutomation()
     const auto automation = data::FindAutomationFile(programFolder_.toStdString());
     if (!automation)
         return;
-    // The table is replaced by the file's records; the file itself stays in place.
-    data::DeleteArticleTable(*base_, programFolder_.toStdString());
-    base_->pouvrebase();
-    importDialog_->runAutomatic(QString::fromStdString(automation->path));
+    // The table is replaced by the file's records, whole or not at all; the file itself stays
+    // in place. Nobody may be there to read a message box: a failure goes to the log.
+    const data::ImportResult import = importDialog_->runAutomatic(QString::fromStdString(automation->path));
     databasePage_->prequetebase();
-    // Modes 2 and 3 print with the print-mode tab active now (the database tab after start-up);
-    // mode 3 then closes the window, which runs the shutdown sequence.
-    if (automation->mode >= 2)
-        printTab_->PrintCommand();
+    if (!import.ok())
+        AppendToProgramLog(programFolder_, UIText(kAutomaticImportFailedText), QString::fromStdString(import.error));
+    // Modes 2 and 3 print with the print-mode tab active now (the database tab after start-up),
+    // but never the old records of a table the import could not replace. Mode 3 then closes
+    // the window, which runs the shutdown sequence.
+    if (automation->mode >= 2) {
+        if (import.ok())
+            printTab_->PrintCommand();
+        else
+            AppendToProgramLog(programFolder_, {}, UIText(kNothingPrintedText));
+    }
     if (automation->mode == 3)
         QTimer::singleShot(0, this, &QWidget::close);
 }

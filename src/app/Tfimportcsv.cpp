@@ -1,6 +1,7 @@
 #include "app/Tfimportcsv.h"
 
 #include "data/ArticleBase.h"
+#include "data/csv/TableReplacement.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -255,11 +256,16 @@ void Tfimportcsv::buildPreview()
 
 data::ImportResult Tfimportcsv::importNow()
 {
+    return importWith([this](const data::ImportSettings& run) { return data::ImportCsv(base_, run.path, run); });
+}
+
+data::ImportResult Tfimportcsv::importWith(const std::function<data::ImportResult(const data::ImportSettings&)>& import)
+{
     QApplication::setOverrideCursor(Qt::WaitCursor);
     storeSettings();
     data::ImportSettings run = settings_;
     run.path = path_->text().toStdString(); // the full path, even beyond what is stored
-    result_ = data::ImportCsv(base_, run.path, run);
+    result_ = import(run);
     QApplication::restoreOverrideCursor();
     if (!result_.ok() && !automatic_)
         showMessage(text_(219), QString::fromStdString(result_.error));
@@ -281,7 +287,11 @@ data::ImportResult Tfimportcsv::runAutomatic(const QString& file)
     show();
     setPath(file);
     next();
-    return importNow(); // closes the dialog, which clears the flag
+    // The table is replaced whole or not at all: a file that cannot be imported leaves the
+    // records the table held. Closing the dialog clears the flag.
+    return importWith([this](const data::ImportSettings& run) {
+        return data::ReplaceArticleTable(base_, base_.folder(), run.path, run).result;
+    });
 }
 
 } // namespace tessaly::app

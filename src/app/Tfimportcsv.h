@@ -46,7 +46,8 @@ public:
     void previous();
     // Import: stores the dialog's settings, imports, closes the dialog.
     data::ImportResult importNow();
-    // The automatic import of a trigger file: flag, show, path, Next, Import, close.
+    // The automatic import of a trigger file: flag, show, path, Next, Import, close. Its Import
+    // replaces the table by the file's records, whole or not at all.
     data::ImportResult runAutomatic(const QString& file);
     const data::ImportResult& lastResult() const { return result_; }
 
@@ -61,6 +62,8 @@ private:
     void fillLists();
     void loadSettings();
     void storeSettings();
+    // Import with the dialog's settings (stored first) through `import`, then close.
+    data::ImportResult importWith(const std::function<data::ImportResult(const data::ImportSettings&)>& import);
     void showPage(int page);
     void buildPreview();
     void chooseFile();

@@ -30,6 +30,8 @@ public:
     ArticleBase(const ArticleBase&) = delete;
     ArticleBase& operator=(const ArticleBase&) = delete;
 
+    // The table's folder, ending with a separator.
+    const std::string& folder() const { return folder_; }
     std::string tablePath() const { return folder_ + "article.dbf"; }
     std::string indexPath() const { return folder_ + "article.mdx"; }
 

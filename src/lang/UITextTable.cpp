@@ -519,8 +519,9 @@ constexpr std::array<BuiltInText, kBuiltInTextCount> kTexts = {{
     {"", ""},
     {"", ""},
     // 467..486: the article list and the automatic import (rows left empty are unused)
-    {"", ""},
-    {"", ""},
+    {"Échec de l'importation automatique, la table des articles est inchangée",
+        "Automatic import failed, the article table is unchanged"},
+    {"Rien n'a été imprimé : l'importation automatique a échoué", "Nothing was printed: the automatic import failed"},
     {"", ""},
     {"", ""},
     {"", ""},

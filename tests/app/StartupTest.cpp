@@ -3,6 +3,7 @@
 #include "document/core/Document.h"
 #include "document/core/Page.h"
 #include "data/ArticleBase.h"
+#include "data/csv/ImportSettings.h"
 #include "app/PrintTab.h"
 #include "app/Tfapercupage.h"
 #include "view/DocumentView.h"
@@ -12,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
 #include <QRadioButton>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -268,6 +270,60 @@ TEST(Startup, PrintQuitAutomationImportsPrintsAndCloses)
     EXPECT_EQ(sheets, 3) << "the default label fills a whole A4 sheet: one sheet per record copy";
     EXPECT_EQ(folder.read("TESSALY.PAR").size(), 236) << "closing wrote the parameter file";
     EXPECT_TRUE(QFile::exists(folder.file("impdataautoprintquit.csv")));
+}
+
+// An automation file that cannot be imported leaves the table as it was, prints nothing and
+// says why in the log; mode 3 still closes.
+TEST(Startup, AFailedAutomaticImportKeepsTheTablePrintsNothingAndLogsWhy)
+{
+    const struct {
+        const char* file;
+        bool folder;            // a folder by the file's name instead of a file
+        QByteArray lines;
+        const char* error;
+        bool closes;
+    } cases[] = {
+        {"impdataautoprint.csv", true, {}, "is not a regular file", false},
+        {"impdataautoprintquit.csv", false, "A1,5\r\nA2,1000\r\n", "1000", true},   // quantity out of range at line 2
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        {
+            tessaly::data::ArticleBase old(folder.path().toStdString());
+            tessaly::data::ArticleRecord record;
+            record.num = 7;
+            record.f[0] = "old";
+            old.appendArticles({record});
+        }
+        tessaly::data::ImportSettings settings;   // field 1 from column 1, the quantity from column 2
+        settings.valid = true;
+        settings.fieldColumn.fill(tessaly::data::kNoColumn);
+        settings.fieldColumn[0] = 0;
+        settings.quantitySource = 1;
+        ASSERT_TRUE(tessaly::data::WriteImportSettings(folder.path().toStdString(), settings));
+        if (c.folder)
+            ASSERT_TRUE(QDir(folder.path()).mkdir(c.file));
+        else
+            folder.write(c.file, c.lines);
+
+        TForm1 window(folder.path());
+        int sheets = 0;
+        window.printTab()->showProgress = false;
+        window.printTab()->makeSink = [&](const QString&, bool, QSizeF) { return std::make_unique<CountingSink>(sheets); };
+        window.RunStartup();
+        QCoreApplication::processEvents();
+        const auto& list = window.articleBase().list();
+        ASSERT_EQ(list.rowCount(), 1u) << c.file;
+        EXPECT_EQ(list.value(0, "f1"), "old") << c.file;
+        EXPECT_EQ(sheets, 0) << c.file;
+        EXPECT_EQ(QFile::exists(folder.file("TESSALY.PAR")), c.closes) << c.file << ": closing writes it";
+        const QString log = QString::fromUtf8(folder.read("tessaly.log"));
+        EXPECT_TRUE(log.contains(QString::fromUtf8("Échec de l'importation automatique, la table des articles est inchangée: ")))
+            << log.toStdString();
+        EXPECT_TRUE(log.contains(c.error)) << log.toStdString();
+        EXPECT_TRUE(log.contains(QString::fromUtf8("Rien n'a été imprimé : l'importation automatique a échoué")))
+            << log.toStdString();
+    }
 }
 
 TEST(Startup, AutomationRunLogsItsMessagesInsteadOfWaitingForAClick)

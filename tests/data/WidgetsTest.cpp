@@ -148,6 +148,11 @@ TEST(Tfimportcsv, AutomaticRunKeepsTheGivenPathAndShowsNoError)
     dialog.runAutomatic(QString::fromStdString(dir.file("missing.csv")));
     EXPECT_FALSE(dialog.lastResult().ok());
     EXPECT_TRUE(messages.isEmpty()) << "the automatic import shows no error";
+    EXPECT_EQ(base.fnumerosuivant(), 3) << "the table keeps the records of the run before";
+
+    WriteFile(dir.file("impdataauto.csv"), "z\n");
+    dialog.runAutomatic(QString::fromStdString(dir.file("impdataauto.csv")));
+    EXPECT_EQ(base.fnumerosuivant(), 2) << "the table is replaced, not appended to";
 }
 
 QString Column(DatabasePage& page, int column)

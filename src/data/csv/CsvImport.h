@@ -57,8 +57,8 @@ struct AutomationFile {
 };
 std::optional<AutomationFile> FindAutomationFile(const std::string& programFolder);
 
-// Closes the table and deletes "article.dbf" and "article.mdx": an automatic import starts
-// from an empty table.
+// Closes the table and deletes "article.dbf" and "article.mdx": the table is empty when next
+// opened.
 void DeleteArticleTable(ArticleBase& base, const std::string& programFolder);
 
 // The automatic import: replaces the folder's table by the file's records with the stored
