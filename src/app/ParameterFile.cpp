@@ -69,9 +69,12 @@ bool ReadParameterFile(const std::string& path, ParameterRecord& record)
     std::ifstream in(path, std::ios::binary);
     in.read(reinterpret_cast<char*>(record.bytes().data()), ParameterRecord::Size);
     if (!in || in.gcount() != static_cast<std::streamsize>(ParameterRecord::Size)) {
-        // A short or unreadable file is dropped; the part read so far stays in effect.
+        // A short or unreadable file is dropped; the part read so far stays in effect. A language
+        // it does not hold whole reads as French, so that every caption has a text.
         in.close();
         std::filesystem::remove(path, error);
+        if (record.language() != 1 && record.language() != 2)
+            record.setLanguage(1);
     }
     return true;
 }

@@ -319,7 +319,29 @@ int SheetFields::LabelsPerPage() const
 void SheetFields::ShowLayout(const sheet::SheetLayout& layout)
 {
     setLengthTexts(sheet::FormatSheetLayout(layout, decimalSeparator_));
+    // The fields show two decimals; the lengths behind them stay those given (a project saved in
+    // inches gives back its millimetres exactly).
+    sheet::SheetLayout copy = layout;
+    const auto lengths = sheet::LengthsOf(copy);
+    for (std::size_t i = 0; i < lengths_.size(); ++i)
+        exact_[i] = ExactLength{*lengths[i] * sheet::UnitFactor(layout.unit), lengths_[i]->text()};
     setVerticalOrientation(layout.verticalOrientation);
+}
+
+void SheetFields::FollowLabelPage()
+{
+    const document::TdtpPage* page = document_ ? document_->CurrentPage() : nullptr;
+    if (!page)
+        return;
+    const double size[] = {page->DocWidth(), page->DocHeight()};
+    for (std::size_t i : {0u, 1u}) {
+        // Compared as the page stores them: a length the page already has is left as typed.
+        if (float(lengthMillimetres(i)) == float(size[i]))
+            continue;
+        const QString shown = fromStd(sheet::FormatLength(size[i] / sheet::UnitFactor(displayUnit()), decimalSeparator_));
+        lengths_[i]->setText(shown);
+        exact_[i] = ExactLength{size[i], shown};
+    }
 }
 
 bool SheetFields::verticalOrientation() const { return orientation_->isChecked(); }
