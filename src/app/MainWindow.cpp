@@ -71,7 +71,7 @@ TForm1::TForm1(const QString& programFolder, QWidget* parent)
     // "TESSALY.PAR" is read once, before any control is built: tabs, dialogs and lists made here
     // take their texts in its language, and start-up applies the rest of what was read (a
     // damaged file is deleted as it is read).
-    parameterFileFound_ = ReadParameterFile();
+    ReadParameterFile();
     texts_.load(programFolder_);
     texts_.setLanguage(parameters_.language());
     InstallQtTranslations(parameters_.language());
@@ -353,7 +353,8 @@ std::vector<TForm1::Step> TForm1::startupSteps()
         // special-value type lists: with the value sources
         {"parameter file", [this] {
              texts_.setLanguage(parameters_.language());
-             if (parameterFileFound_)
+             // The grid's columns come from a whole record only: a cut one would hide them all.
+             if (parameterFileWhole_)
                  applyStoredColumns();
          }},
         {"interface texts", [this] { ApplyInterfaceTexts(this, texts_); }},
@@ -451,7 +452,8 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 bool TForm1::ReadParameterFile()
 {
-    const bool existed = tessaly::app::ReadParameterFile((programFolder_ + QStringLiteral("TESSALY.PAR")).toStdString(), parameters_);
+    const bool existed = tessaly::app::ReadParameterFile((programFolder_ + QStringLiteral("TESSALY.PAR")).toStdString(),
+                                                         parameters_, &parameterFileWhole_);
     texts_.setLanguage(parameters_.language());
     return existed;
 }

@@ -124,7 +124,7 @@ private:
     QString programFolder_;
     ParameterRecord parameters_;
     InterfaceTexts texts_;
-    bool parameterFileFound_ = false;
+    bool parameterFileWhole_ = false;   // "TESSALY.PAR" was read whole
     bool firstActivation_ = true;
     bool shutDown_ = false;
     bool busy_ = false;

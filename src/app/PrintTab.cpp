@@ -500,8 +500,9 @@ std::optional<print::RunResult> PrintTab::PrintCommand()
         if (list)
             records.emplace(*list);
         result = print::RunPrintCommand(*setup, *sink, records ? &*records : nullptr, *input);
-        if (result.error.isEmpty())
-            sink->Finish();
+        // A PDF file is only whole once ended: a failure there fails the run.
+        if (auto* pdf = dynamic_cast<print::PdfSheetSink*>(sink.get()); pdf && result.error.isEmpty())
+            pdf->Finish();
     } catch (const std::exception& error) {
         // Sheets already sent stay printed; the message below says why the run stopped.
         result.error = QString::fromUtf8(error.what());

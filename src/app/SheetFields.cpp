@@ -321,10 +321,11 @@ void SheetFields::ShowLayout(const sheet::SheetLayout& layout)
     setLengthTexts(sheet::FormatSheetLayout(layout, decimalSeparator_));
     // The fields show two decimals; the lengths behind them stay those given (a project saved in
     // inches gives back its millimetres exactly).
-    sheet::SheetLayout copy = layout;
-    const auto lengths = sheet::LengthsOf(copy);
+    const sheet::SheetLayout mm = sheet::InMillimetres(layout);
+    const double lengths[] = {mm.labelWidth, mm.labelHeight, mm.pageWidth, mm.pageHeight,
+                              mm.outerMarginX, mm.outerMarginY, mm.gapX, mm.gapY};
     for (std::size_t i = 0; i < lengths_.size(); ++i)
-        exact_[i] = ExactLength{*lengths[i] * sheet::UnitFactor(layout.unit), lengths_[i]->text()};
+        exact_[i] = ExactLength{lengths[i], lengths_[i]->text()};
     setVerticalOrientation(layout.verticalOrientation);
 }
 

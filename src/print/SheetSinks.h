@@ -35,9 +35,6 @@ public:
     // The current page of `document` is the finished sheet, `sheetMm` its size in millimetres.
     // Throws std::runtime_error when the sheet cannot be output.
     virtual void PrintSheet(document::TdtpDocument& document, QSizeF sheetMm) = 0;
-    // Completes the output once the run is over. Throws std::runtime_error when what was sent
-    // could not be completed (a file not written whole).
-    virtual void Finish() {}
 };
 
 // One print job per sheet on a printer chosen beforehand (SelectPrinter, ForcePaperSize).
@@ -63,7 +60,7 @@ public:
     ~PdfSheetSink() override;
     void PrintSheet(document::TdtpDocument& document, QSizeF sheetMm) override;
     // Ends and closes the file. Throws when any part of it could not be written.
-    void Finish() override;
+    void Finish();
     int PageCount() const { return pages_; }
 
 private:

@@ -4,12 +4,15 @@
 #include <cfloat>
 
 namespace tessaly::sheet {
+namespace {
 
 std::array<double*, 8> LengthsOf(SheetLayout& layout)
 {
     return {&layout.labelWidth, &layout.labelHeight, &layout.pageWidth, &layout.pageHeight,
             &layout.outerMarginX, &layout.outerMarginY, &layout.gapX, &layout.gapY};
 }
+
+} // namespace
 
 SheetLayout ReadSheetLayout(const LengthTexts& texts, bool verticalOrientation, Unit unit, char decimalSeparator)
 {

@@ -45,9 +45,6 @@ void CopySheetLengths(const From& from, To& to, Convert convert = {})
 // edPageHeight, edOuterMarginX, edOuterMarginY, edBetweenMarginX, edBetweenMarginY.
 using LengthTexts = std::array<std::string, 8>;
 
-// The eight lengths of `layout` in that same order.
-std::array<double*, 8> LengthsOf(SheetLayout& layout);
-
 // Reads the eight texts; a text that does not parse counts as 0.
 SheetLayout ReadSheetLayout(const LengthTexts& texts, bool verticalOrientation, Unit unit, char decimalSeparator);
 

@@ -258,19 +258,16 @@ TEST_F(PrintTabFixture, PdfFileDestinationAsksForTheFileAndWritesIt)
     }
 }
 
-// A destination that fails on a given sheet, or when the run completes it.
+// A destination whose second sheet cannot go out.
 class FailingSink final : public print::SheetSink {
 public:
-    explicit FailingSink(int failingSheet) : failingSheet_(failingSheet) {}
     void PrintSheet(document::TdtpDocument&, QSizeF) override
     {
-        if (++sheets_ == failingSheet_)
+        if (++sheets_ == 2)
             throw std::runtime_error("disk full");
     }
-    void Finish() override { throw std::runtime_error("disk full"); }
 
 private:
-    int failingSheet_;
     int sheets_ = 0;
 };
 
@@ -278,15 +275,11 @@ TEST_F(PrintTabFixture, AFailedRunSaysWhyInTheInterfaceLanguage)
 {
     tab.setActiveTab(PrintTab::Pages);
     SetField("enbpageaimprimer", "3");
-    const QString expected = QStringLiteral("Erreur|L'impression s'est arrêtée avant la fin : disk full");
-    for (const int failingSheet : {2, 0}) {   // a sheet that cannot go out; a file not completed
-        warnings.clear();
-        tab.makeSink = [&](const QString&, bool, QSizeF) { return std::make_unique<FailingSink>(failingSheet); };
-        const auto result = tab.PrintCommand();
-        ASSERT_TRUE(result);
-        EXPECT_FALSE(result->Completed()) << failingSheet;
-        EXPECT_EQ(warnings, QStringList{expected}) << failingSheet;
-    }
+    tab.makeSink = [](const QString&, bool, QSizeF) { return std::make_unique<FailingSink>(); };
+    const auto result = tab.PrintCommand();
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->Completed());
+    EXPECT_EQ(warnings, QStringList{QStringLiteral("Erreur|L'impression s'est arrêtée avant la fin : disk full")});
 
     // The window's PDF destination: a name without extension gets ".pdf"; a file that cannot be
     // written is reported.

@@ -1,3 +1,4 @@
+#include "app/DatabasePage.h"
 #include "app/MainWindow.h"
 #include "app/ProjectCommands.h"
 #include "document/core/Document.h"
@@ -150,6 +151,7 @@ TEST(Startup, ADamagedParameterFileIsReadOnceAndApplied)
             Session session(folder);
             EXPECT_EQ(session.window.parameters().language(), c.language);
             EXPECT_EQ(session.window.findChild<QToolButton*>("spaide")->text(), c.help);
+            EXPECT_TRUE(session.window.databasePage()->columnShown(1)) << "the grid keeps its design columns";
             for (const char* name : {"pcprincipal", "pcutilitaires"}) {
                 const auto* tabs = session.window.findChild<QTabWidget*>(QLatin1String(name));
                 for (int i = 0; i < tabs->count(); ++i)
