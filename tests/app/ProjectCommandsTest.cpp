@@ -104,7 +104,19 @@ TEST(ProjectCommands, InchProjectReopensUnconvertedWithItsStoredPage)
     EXPECT_EQ(session.sheet.texts(), QStringList({"2.50", "2.83", "8.27", "11.69", "0.28", "0.18", "0.00", "0.00"}));
     EXPECT_EQ(session.sheet.pageSize(), QSizeF(100, 50));
     EXPECT_TRUE(session.sheet.fields.ready());
-    // Behind the two decimals shown the lengths are those saved: 72 mm is not 2.83 inches.
+}
+
+TEST(ProjectCommands, LengthsSavedInInchesReopenAsSaved)
+{
+    ProjectSession session;
+    session.sheet.choose(1);   // typed in millimetres: 72 mm high, a 4.5 mm margin
+    session.sheet.fields.ChangeUnit(Unit::Inch);
+    const QString saved = session.folder.file("inch.tly");
+    ASSERT_TRUE(session.commands.SaveProjectTo(saved));
+    session.sheet.choose(0);
+    ASSERT_TRUE(session.commands.OpenProject(saved));
+    EXPECT_EQ(session.sheet.texts()[5], QStringLiteral("0.18"));
+    // Behind the two decimals shown the lengths are those saved: 4.5 mm is not 0.18 inches.
     session.sheet.fields.unitGroup()->findChild<QRadioButton*>("raunitmm")->click();
     EXPECT_EQ(session.sheet.texts(), QStringList({"63.50", "72.00", "210.00", "297.00", "7.00", "4.50", "0.00", "0.00"}));
 }
