@@ -192,6 +192,7 @@ void BarcodePanel::BuildControls()
         ControlChanged();
     });
     connect(specialButton, &QPushButton::clicked, this, [this] {
+        values::ChooseSpecialKind(FRecords.barcode, FSpecialKind->currentIndex() + 1);
         if (OnSpecialDialog)
             OnSpecialDialog();
         ControlChanged();

@@ -69,7 +69,11 @@ DatamatrixPage::DatamatrixPage(std::function<QString(int)> text, values::ValueSe
 
     FValue->OnChanged = changed;
     FValue->OnFieldDialog = [this] { if (OnFieldDialog) OnFieldDialog(); };
-    FValue->OnSpecialDialog = [this] { if (OnSpecialDialog) OnSpecialDialog(); };
+    FValue->OnSpecialDialog = [this] {
+        values::ChooseSpecialKind(FRecords.dataMatrix, FValue->SpecialKind());
+        if (OnSpecialDialog)
+            OnSpecialDialog();
+    };
     connect(FEncoding, &QComboBox::currentIndexChanged, this, changed);
     connect(FFormat, &QComboBox::currentIndexChanged, this, changed);
     for (QLineEdit* box : {FDotSize, FMargin}) {

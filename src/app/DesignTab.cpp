@@ -98,6 +98,8 @@ void DesignTab::Undo()
 {
     if (!FView->Document().ReadOnly())
         FView->EditingInteraction().Editing().Undo();
+    if (afterUndo)
+        afterUndo();
     UpdateCommandStates();
 }
 
@@ -105,6 +107,8 @@ void DesignTab::Redo()
 {
     if (!FView->Document().ReadOnly())
         FView->EditingInteraction().Editing().Redo();
+    if (afterUndo)
+        afterUndo();
     UpdateCommandStates();
 }
 

@@ -31,6 +31,8 @@ public:
     // Undo and Redo (Ctrl+Z; Ctrl+Y or Ctrl+Shift+Z): one user action at a time.
     void Undo();
     void Redo();
+    // Runs after every undo and redo (the window's label size fields follow the page).
+    std::function<void()> afterUndo;
 
 private:
     QToolButton* AddCommandButton(const char* objectName, const QString& symbol, void (DesignTab::*command)(),

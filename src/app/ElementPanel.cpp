@@ -155,6 +155,7 @@ void ElementPanel::LoadElementPanel()
     }
     LoadCommonBlock(*shape);
     ShowPageFor(*shape);
+    setEnabled(!shape->Document() || !shape->Document()->ReadOnly());   // shown, never edited, when locked
     show();
 }
 
@@ -230,8 +231,8 @@ void ElementPanel::ApplyElementPanel(int kind)
     FlagScope busy(FBusy, true);
     FlagScope quiet(FPanelFlag, false);
     document::TdtpShape* shape = SelectedElement();
-    if (!shape)
-        return;
+    if (!shape || FServices.document().ReadOnly())
+        return;   // a locked label is never written into
     const QString name = shape->ClassName();
     if (kind == kCommonBlock)
         ApplyCommonBlock(*shape);

@@ -70,13 +70,13 @@ TForm1::TForm1(const QString& programFolder, QWidget* parent)
     document::RegisterBitmapShapeClasses();
     labelshapes::RegisterLabelShapes();
     document::RegisterEffectClasses();
-    // The language is known before any control is built: tabs, dialogs and lists made here take
-    // their texts in it (the record itself is read again, in its place, at start-up).
-    ParameterRecord stored;
-    tessaly::app::ReadParameterFile((programFolder_ + QStringLiteral("TESSALY.PAR")).toStdString(), stored);
+    // "TESSALY.PAR" is read once, before any control is built: tabs, dialogs and lists made here
+    // take their texts in its language, and start-up applies the rest of what was read (a
+    // damaged file is deleted as it is read).
+    ReadParameterFile();
     texts_.load(programFolder_);
-    texts_.setLanguage(stored.language());
-    InstallQtTranslations(stored.language());
+    texts_.setLanguage(parameters_.language());
+    InstallQtTranslations(parameters_.language());
     sheet_ = new SheetFields([this](int n) { return UIText(n); }, this);
     buildInterface();
     connectProjectCommands();
@@ -212,6 +212,7 @@ void TForm1::createLabelExportWindow()
 {
     exportImage_ = new Tfexportimage([this](int n) { return UIText(n); }, this);
     exportImage_->labelPage = [this] { return Fdocument().CurrentPage(); };
+    exportImage_->currentRecord = [this] { return &base_->list(); };
     exportImage_->showWarning = [this](const QString& caption, const QString& text) { showWarning(caption, text); };
 }
 
@@ -265,6 +266,7 @@ void TForm1::connectProjectCommands()
 {
     sheet_->setLabelDocument(&Fdocument());
     sheet_->zoomToPage = [this] { designTab_->Fdocument()->ZoomToPage(); };
+    designTab_->afterUndo = [this] { sheet_->FollowLabelPage(); };
     sheet_->setLabelRulerUnits = [this](sheet::Unit unit) {
         designTab_->Fdocument()->SetRulerUnits(unit == sheet::Unit::Inch ? view::TRulerUnit::ruInch : view::TRulerUnit::ruMilli);
     };
@@ -352,7 +354,9 @@ std::vector<TForm1::Step> TForm1::startupSteps()
         {"printer list", [this] { fillPrinterList(); }},
         // special-value type lists: with the value sources
         {"parameter file", [this] {
-             if (ReadParameterFile())
+             texts_.setLanguage(parameters_.language());
+             // The grid's columns come from a whole record only: a cut one would hide them all.
+             if (parameterFileWhole_)
                  applyStoredColumns();
          }},
         {"interface texts", [this] { ApplyInterfaceTexts(this, texts_); }},
@@ -406,7 +410,9 @@ void TForm1::RunStartup()
         AppendToProgramLog(folder, caption, text);
     };
     const auto boxPdfFile = printTab_->choosePdfFile;
+    const auto boxUnsaved = projects_->askUnsavedChanges;
     showWarning = toLog;
+    projects_->askUnsavedChanges = [] { return ProjectCommands::UnsavedChoice::Discard; };
     importDialog_->showMessage = toLog;
     projects_->showError = [toLog](const QString& text) { toLog({}, text); };
     // Nobody can name a PDF file: a run to "Fichier PDF" prints nothing and says so in the log.
@@ -421,6 +427,7 @@ void TForm1::RunStartup()
     importDialog_->showMessage = boxImport;
     projects_->showError = boxError;
     printTab_->choosePdfFile = boxPdfFile;
+    projects_->askUnsavedChanges = boxUnsaved;
 }
 
 void TForm1::RunShutdown()
@@ -433,6 +440,11 @@ void TForm1::RunShutdown()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    // A changed label is only dropped when the user says so (automation runs never ask).
+    if (!shutDown_ && !projects_->ConfirmLabelMayBeDropped()) {
+        event->ignore();
+        return;
+    }
     RunShutdown();
     event->accept();
 }
@@ -442,7 +454,8 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 bool TForm1::ReadParameterFile()
 {
-    const bool existed = tessaly::app::ReadParameterFile((programFolder_ + QStringLiteral("TESSALY.PAR")).toStdString(), parameters_);
+    const bool existed = tessaly::app::ReadParameterFile((programFolder_ + QStringLiteral("TESSALY.PAR")).toStdString(),
+                                                         parameters_, &parameterFileWhole_);
     texts_.setLanguage(parameters_.language());
     return existed;
 }
@@ -559,6 +572,8 @@ void TForm1::SetDesignEnabled(bool enabled)
     if (datamatrix && (datamatrix->isVisibleTo(this) || enabled))
         datamatrix->setEnabled(enabled);
     Fdocument().SetReadOnly(!enabled);
+    if (projects_)
+        projects_->designLocked = !enabled;
     if (design_)
         design_->SetDesignEnabled(enabled);
 }

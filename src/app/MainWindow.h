@@ -54,7 +54,8 @@ public:
     void SetDesignEnabled(bool enabled);
     bool designEnabled() const { return designEnabled_; }
 
-    // Reads "TESSALY.PAR" into the record (false when it is missing).
+    // Reads "TESSALY.PAR" into the record (false when it is missing). The window reads it once,
+    // as it is created.
     bool ReadParameterFile();
     // Gathers the grid state and printer name and rewrites "TESSALY.PAR"; never throws.
     void WriteParameterFile();
@@ -123,6 +124,7 @@ private:
     QString programFolder_;
     ParameterRecord parameters_;
     InterfaceTexts texts_;
+    bool parameterFileWhole_ = false;   // "TESSALY.PAR" was read whole
     bool firstActivation_ = true;
     bool shutDown_ = false;
     bool busy_ = false;

@@ -3,6 +3,8 @@
 // unit of the sheet.
 #pragma once
 
+#include "document/core/Document.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -28,11 +30,11 @@ QStringList NumberItems(int first, int last);
 QString ColourStyle(std::uint32_t colour);  // a button's background in a stored colour ($00BBGGRR)
 
 // One write-back of a page into its shape: nothing while one runs (the controls it sets fire their
-// own change events) or without a shape; `done` reports it afterwards.
+// own change events), without a shape, or into a locked label; `done` reports it afterwards.
 template <class Shape, class Apply>
 void WriteBackOnce(bool& busy, Shape* shape, Apply apply, const std::function<void()>& done)
 {
-    if (busy || !shape)
+    if (busy || !shape || (shape->Document() && shape->Document()->ReadOnly()))
         return;
     busy = true;
     apply(*shape);

@@ -59,8 +59,10 @@ void ParameterRecord::setColumnWidth(int n, int32_t width) { writeInt(WidthOffse
 
 void ParameterRecord::setMagic() { std::copy(std::begin(Magic), std::end(Magic), bytes_.begin() + MagicOffset); }
 
-bool ReadParameterFile(const std::string& path, ParameterRecord& record)
+bool ReadParameterFile(const std::string& path, ParameterRecord& record, bool* whole)
 {
+    if (whole)
+        *whole = false;
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
         record.setLanguage(1);
@@ -68,10 +70,16 @@ bool ReadParameterFile(const std::string& path, ParameterRecord& record)
     }
     std::ifstream in(path, std::ios::binary);
     in.read(reinterpret_cast<char*>(record.bytes().data()), ParameterRecord::Size);
-    if (!in || in.gcount() != static_cast<std::streamsize>(ParameterRecord::Size)) {
-        // A short or unreadable file is dropped; the part read so far stays in effect.
+    if (in && in.gcount() == static_cast<std::streamsize>(ParameterRecord::Size)) {
+        if (whole)
+            *whole = true;
+    } else {
+        // A short or unreadable file is dropped; the part read so far stays in effect. A language
+        // it does not hold whole reads as French, so that every caption has a text.
         in.close();
         std::filesystem::remove(path, error);
+        if (record.language() != 1 && record.language() != 2)
+            record.setLanguage(1);
     }
     return true;
 }

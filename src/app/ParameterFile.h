@@ -41,9 +41,10 @@ private:
 };
 
 // Reads the file into `record`. Returns false when the file does not exist (language set to 1).
-// A file that cannot be read whole is deleted, what was read stays in the record, and the result
-// is true, as for a good file.
-bool ReadParameterFile(const std::string& path, ParameterRecord& record);
+// A file that cannot be read whole is deleted, what was read stays in the record (a language
+// other than 1 or 2 then reads as 1), and the result is true, as for a good file.
+// `whole`, when given, tells whether the whole record was read.
+bool ReadParameterFile(const std::string& path, ParameterRecord& record, bool* whole = nullptr);
 
 // Sets the magic and writes the record through a temporary file renamed into place, so a failure
 // never leaves the previous file damaged or missing. Returns false when writing failed.

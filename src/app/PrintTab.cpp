@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPrinterInfo>
 #include <QPrinter>
@@ -147,6 +148,7 @@ constexpr int kFailureLineText = 285;
 constexpr int kMoreFailuresText = 286;
 constexpr int kUnknownContentText = 287;
 constexpr int kPdfFileText = 288;
+constexpr int kRunFailedText = 429;
 constexpr int kNoPrinterText = 289;
 constexpr std::size_t kListedFailures = 20;
 constexpr int kPictureFailuresText = 339;
@@ -186,9 +188,11 @@ PrintTab::PrintTab(std::function<QString(int)> text, QWidget* parent)
     calculator = [this] { return &ownCalculator_; };
     makeSink = [this](const QString& printer, bool forcePaper, QSizeF sheetMm) -> std::unique_ptr<print::SheetSink> {
         if (printer == PdfDestinationName()) {
-            const QString file = choosePdfFile ? choosePdfFile() : QString();
+            QString file = choosePdfFile ? choosePdfFile() : QString();
             if (file.isEmpty())
                 return nullptr;   // the user cancelled
+            if (QFileInfo(file).suffix().isEmpty())
+                file += QStringLiteral(".pdf");
             return std::make_unique<print::PdfSheetSink>(file);
         }
         if (QPrinterInfo::availablePrinterNames().isEmpty()) {
@@ -496,11 +500,16 @@ std::optional<print::RunResult> PrintTab::PrintCommand()
         if (list)
             records.emplace(*list);
         result = print::RunPrintCommand(*setup, *sink, records ? &*records : nullptr, *input);
+        // A PDF file is only whole once ended: a failure there fails the run.
+        if (auto* pdf = dynamic_cast<print::PdfSheetSink*>(sink.get()); pdf && result.error.isEmpty())
+            pdf->Finish();
     } catch (const std::exception& error) {
-        // A failing run stops silently; sheets already sent stay printed.
+        // Sheets already sent stay printed; the message below says why the run stopped.
         result.error = QString::fromUtf8(error.what());
     }
     running_ = false;
+    if (!result.error.isEmpty())
+        showWarning(text_(kErrorText), text_(kRunFailedText).arg(result.error));
     if (result.unknownContent)
         showWarning(text_(kInformationText), text_(kUnknownContentText));
     if (!result.failures.empty())

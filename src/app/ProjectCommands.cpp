@@ -21,6 +21,9 @@ const QString kFilter = QStringLiteral("Tessaly (*.tly)");
 constexpr int kCannotReadArchiveText = 312;
 constexpr int kCannotReadFileText = 313;
 constexpr int kCannotWriteArchiveText = 314;
+// The question before a changed label is dropped.
+constexpr int kUnsavedCaptionText = 427;
+constexpr int kUnsavedQuestionText = 428;
 
 std::filesystem::path toPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 QString fromPath(const std::filesystem::path& path) { return QFile::decodeName(QByteArray::fromStdString(path.string())); }
@@ -76,6 +79,14 @@ ProjectCommands::ProjectCommands(QString programFolder, SheetFields& fields, std
             == QMessageBox::Yes;
     };
     showError = [this](const QString& message) { QMessageBox::critical(dialogParent, QString(), message); };
+    askUnsavedChanges = [this] {
+        const auto answer = QMessageBox::warning(dialogParent, text_(kUnsavedCaptionText), text_(kUnsavedQuestionText),
+                                                 QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                                 QMessageBox::Save);
+        return answer == QMessageBox::Save ? UnsavedChoice::Save
+            : answer == QMessageBox::Discard ? UnsavedChoice::Discard
+                                             : UnsavedChoice::Cancel;
+    };
 }
 
 QString ProjectCommands::scratchFolder() const { return fromPath(project::ScratchProjectFiles(toPath(programFolder_)).folder); }
@@ -118,10 +129,49 @@ void ProjectCommands::ResetLabelDocument()
             clearPreview();
     } catch (const std::exception&) {
     }
+    MarkLabelUnchanged();
+}
+
+project::LayoutRecord ProjectCommands::currentLayoutRecord() const
+{
+    return project::MakeLayoutRecord(fields_.layout(), fields_.sizeListIndex(),
+                                     fineBarcodeQuality && fineBarcodeQuality());
+}
+
+void ProjectCommands::MarkLabelUnchanged()
+{
+    if (document::TdtpDocument* document = fields_.labelDocument())
+        document->SetModified(false);
+    unchangedLayout_ = currentLayoutRecord();
+}
+
+bool ProjectCommands::LabelChanged() const
+{
+    const document::TdtpDocument* document = fields_.labelDocument();
+    if (document && document->ReadOnly())
+        return false;   // a locked label cannot have been changed by the user
+    return (document && document->Modified()) || unchangedLayout_ != currentLayoutRecord();
+}
+
+bool ProjectCommands::ConfirmLabelMayBeDropped()
+{
+    if (!LabelChanged())
+        return true;
+    switch (askUnsavedChanges ? askUnsavedChanges() : UnsavedChoice::Discard) {
+    case UnsavedChoice::Save:
+        return saveThroughDialog();
+    case UnsavedChoice::Discard:
+        return true;
+    case UnsavedChoice::Cancel:
+        break;
+    }
+    return false;
 }
 
 void ProjectCommands::OpenProjectDialog()
 {
+    if (!ConfirmLabelMayBeDropped())
+        return;
     const QString file = chooseOpenFile(text_(1), documentFolder());
     if (!file.isEmpty() && OpenProject(file))
         currentProjectFile_ = file;
@@ -163,6 +213,9 @@ bool ProjectCommands::applyProjectFiles(const project::ProjectFiles& files, bool
     ResetLabelDocument();
     try {
         document->LoadFromFile(documentFile);
+        // A stored read-only flag may lock the label; it never unlocks a locked design.
+        if (designLocked)
+            document->SetReadOnly(true);
         setDefaultMarginsToZero(*document);
         // The page keeps the size stored in "sv1.tp": the label fields are not applied to it.
         if (const auto record = project::ReadLayoutRecord(files.layout))
@@ -170,6 +223,7 @@ bool ProjectCommands::applyProjectFiles(const project::ProjectFiles& files, bool
     } catch (const std::exception&) {
         // What was applied so far stays.
     }
+    MarkLabelUnchanged();
     return true;
 }
 
@@ -188,14 +242,19 @@ void ProjectCommands::applyLayoutRecord(const project::LayoutRecord& record)
 
 void ProjectCommands::SaveProject()
 {
+    saveThroughDialog();
+}
+
+bool ProjectCommands::saveThroughDialog()
+{
     QString target = chooseSaveFile(text_(2), documentFolder());
     if (target.isEmpty())
-        return;
+        return false;
     if (QFileInfo(target).suffix().isEmpty())
         target += QStringLiteral(".tly");
     if (QFileInfo::exists(target) && !askYesNo(text_(126), text_(248)))
-        return;
-    SaveProjectTo(target);
+        return false;
+    return SaveProjectTo(target);
 }
 
 bool ProjectCommands::SaveProjectTo(const QString& path)
@@ -206,8 +265,7 @@ bool ProjectCommands::SaveProjectTo(const QString& path)
     WaitCursor wait;
     project::TBackupFile archive;
     archive.OnError = [this](int, const std::string& message) { showError(QString::fromStdString(message)); };
-    const project::LayoutRecord record = project::MakeLayoutRecord(
-        fields_.layout(), fields_.sizeListIndex(), fineBarcodeQuality && fineBarcodeQuality());
+    const project::LayoutRecord record = currentLayoutRecord();
     bool saved = false;
     try {
         saved = project::SaveProject(
@@ -219,8 +277,10 @@ bool ProjectCommands::SaveProjectTo(const QString& path)
                   + QString::fromUtf8(error.what()));
         return false;
     }
-    if (saved)
+    if (saved) {
         currentProjectFile_ = path;
+        MarkLabelUnchanged();
+    }
     return saved;
 }
 

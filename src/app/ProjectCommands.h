@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -21,10 +22,20 @@ public:
     // (setLabelDocument); `text` returns interface text n.
     ProjectCommands(QString programFolder, SheetFields& fields, std::function<QString(int)> text);
 
-    // Handlers of the buttons spbuttonnouveau, spcharge and spsauve.
+    // Handlers of the buttons spbuttonnouveau, spcharge and spsauve. Open first asks what to do
+    // with a changed label (ConfirmLabelMayBeDropped).
     void NewProject();
     void OpenProjectDialog();
     void SaveProject();
+
+    // Whether the label may be replaced or closed: true when nothing was changed since it was
+    // made, opened or saved, or when the user saves it (through the Save dialog) or discards it.
+    // False when the user cancels, or the save was cancelled or failed.
+    bool ConfirmLabelMayBeDropped();
+    // Whether the label or its layout differ from what was last made, opened or saved.
+    bool LabelChanged() const;
+    // The label as it is now counts as unchanged.
+    void MarkLabelUnchanged();
 
     // Opens a project without a dialog: true when the archive could be read and applied. A file
     // that is missing gives false silently; an unreadable archive, or one whose "sv1.tp" does
@@ -46,8 +57,14 @@ public:
     std::function<QString(const QString& title, const QString& folder)> chooseOpenFile;
     std::function<QString(const QString& title, const QString& folder)> chooseSaveFile;
     std::function<bool(const QString& caption, const QString& text)> askYesNo;
+    enum class UnsavedChoice { Save, Discard, Cancel };
+    std::function<UnsavedChoice()> askUnsavedChanges;
     std::function<void(const QString& text)> showError;
     QWidget* dialogParent = nullptr;
+
+    // Follows the window's design lock: while set, a project opened stays read-only whatever it
+    // stored.
+    bool designLocked = false;
 
     // Hooks into the rest of the window (unset hooks do nothing): empty the preview document's
     // current page; show the print-mode tabs the label needs (Pactiveonglettypesourceimpression);
@@ -60,11 +77,15 @@ public:
 private:
     bool applyProjectFiles(const project::ProjectFiles& files, bool errorShown);
     void applyLayoutRecord(const project::LayoutRecord& record);
+    bool saveThroughDialog();
+    project::LayoutRecord currentLayoutRecord() const;
 
     QString programFolder_;
     SheetFields& fields_;
     std::function<QString(int)> text_;
     QString currentProjectFile_;
+    // The layout as last made, opened or saved; a label's own changes are in its document.
+    std::optional<project::LayoutRecord> unchangedLayout_;
 };
 
 // The start-up step "default label": opens "deflabb.tly" when present, else "deflab.tly" when

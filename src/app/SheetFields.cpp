@@ -319,7 +319,30 @@ int SheetFields::LabelsPerPage() const
 void SheetFields::ShowLayout(const sheet::SheetLayout& layout)
 {
     setLengthTexts(sheet::FormatSheetLayout(layout, decimalSeparator_));
+    // The fields show two decimals; the lengths behind them stay those given (a project saved in
+    // inches gives back its millimetres exactly).
+    const sheet::SheetLayout mm = sheet::InMillimetres(layout);
+    const double lengths[] = {mm.labelWidth, mm.labelHeight, mm.pageWidth, mm.pageHeight,
+                              mm.outerMarginX, mm.outerMarginY, mm.gapX, mm.gapY};
+    for (std::size_t i = 0; i < lengths_.size(); ++i)
+        exact_[i] = ExactLength{lengths[i], lengths_[i]->text()};
     setVerticalOrientation(layout.verticalOrientation);
+}
+
+void SheetFields::FollowLabelPage()
+{
+    const document::TdtpPage* page = document_ ? document_->CurrentPage() : nullptr;
+    if (!page)
+        return;
+    const double size[] = {page->DocWidth(), page->DocHeight()};
+    for (std::size_t i : {0u, 1u}) {
+        // Compared as the page stores them: a length the page already has is left as typed.
+        if (float(lengthMillimetres(i)) == float(size[i]))
+            continue;
+        const QString shown = fromStd(sheet::FormatLength(size[i] / sheet::UnitFactor(displayUnit()), decimalSeparator_));
+        lengths_[i]->setText(shown);
+        exact_[i] = ExactLength{size[i], shown};
+    }
 }
 
 bool SheetFields::verticalOrientation() const { return orientation_->isChecked(); }

@@ -85,6 +85,8 @@ public:
     int LabelsPerPage() const;
     // Shows `layout`'s lengths as they are (no conversion) and its orientation.
     void ShowLayout(const sheet::SheetLayout& layout);
+    // The label size fields show the label page's size again when it changed under them (undo).
+    void FollowLabelPage();
     sheet::LengthTexts lengthTexts() const;
     void setLengthTexts(const sheet::LengthTexts& texts);
 

@@ -76,7 +76,11 @@ TextPage::TextPage(std::function<QString(int)> text, values::ValueSettingsRecord
     const auto changed = [this] { ControlChanged(); };
     FValue->OnChanged = changed;
     FValue->OnFieldDialog = [this] { if (OnFieldDialog) OnFieldDialog(); };
-    FValue->OnSpecialDialog = [this] { if (OnSpecialDialog) OnSpecialDialog(); };
+    FValue->OnSpecialDialog = [this] {
+        values::ChooseSpecialKind(FRecords.text, FValue->SpecialKind());
+        if (OnSpecialDialog)
+            OnSpecialDialog();
+    };
     connect(FAutoSize, &QCheckBox::toggled, this, changed);
     connect(FAlignment, &QComboBox::currentIndexChanged, this, changed);
     connect(FFont, &QComboBox::currentTextChanged, this, changed);

@@ -100,7 +100,7 @@ void Tfexportimage::bclipboardClick()
         return;
     try {
         const WaitCursor wait;
-        QApplication::clipboard()->setImage(exporting::RenderLabelBitmap(*page, float(level())));
+        QApplication::clipboard()->setImage(exporting::RenderLabelBitmap(*page, float(level()), record()));
     } catch (const exporting::ExportError& error) {
         warnNotSaved(QString::fromLocal8Bit(error.what()));
     }
@@ -119,7 +119,7 @@ void Tfexportimage::bExporterClick()
         return;
     try {
         const WaitCursor wait;
-        exporting::LabelFormatForFile(formats_, file).write(file, *page, float(level()));
+        exporting::LabelFormatForFile(formats_, file).write(file, *page, float(level()), record());
     } catch (const exporting::ExportError& error) {
         warnNotSaved(QString::fromLocal8Bit(error.what()));
     }

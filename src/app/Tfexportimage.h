@@ -37,6 +37,9 @@ public:
     // ---- hooks the window fills in; tests replace them ----
     // The label page (the current page of the label document); null: nothing to export.
     std::function<const document::TdtpPage*()> labelPage;
+    // The article list whose current row fills the label's fields; null or without a row: the
+    // fields show their placeholders.
+    std::function<const data::CurrentRecordSource*()> currentRecord;
     // The save dialog with `filter`; empty when cancelled.
     std::function<QString(const QString& filter)> chooseFile;
     std::function<void(const QString& caption, const QString& text)> showWarning;
@@ -46,6 +49,7 @@ protected:
 
 private:
     void warnNotSaved(const QString& reason);
+    const data::CurrentRecordSource* record() const { return currentRecord ? currentRecord() : nullptr; }
 
     std::function<QString(int)> text_;
     std::vector<exporting::LabelFileFormat> formats_;

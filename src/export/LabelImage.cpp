@@ -9,6 +9,8 @@
 #include "print/LabelShapeHooks.h"
 #include "print/SheetAssembler.h"
 #include "print/SheetSinks.h"
+#include "values/Placeholders.h"
+#include "values/SpecialValueCalculator.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -20,17 +22,33 @@ namespace tessaly::exporting {
 
 namespace {
 
+// A row whose every field holds its own placeholder: a label exported without a row shows which
+// field goes where, and a barcode never carries a sample value its caption does not show.
+class PlaceholderRow final : public data::CurrentRecordSource {
+public:
+    bool hasCurrentRecord() const override { return true; }
+    std::string fieldValue(int n) const override { return values::PlaceholderText(n).toStdString(); }
+    std::int64_t recordNumber() const override { return 0; }
+    std::optional<std::int64_t> quantity() const override { return 1; }
+};
+
 // Copies the label page through its XML form onto a print document whose one page is the label,
-// then hands that page to `sink`.
-void PaintLabel(const document::TdtpPage& labelPage, print::SheetSink& sink)
+// resolves its values as a one-label print does, then hands that page to `sink`.
+void PaintLabel(const document::TdtpPage& labelPage, print::SheetSink& sink, const data::CurrentRecordSource* record)
 {
     document::TdtpDocument printDocument;
     sheet::SheetLayout layout;
     layout.labelWidth = layout.pageWidth = labelPage.DocWidth();
     layout.labelHeight = layout.pageHeight = labelPage.DocHeight();
-    print::SheetAssembler sheet(printDocument, labelPage, layout, print::LabelShapeHooks(), false);
+    const print::PrintHooks hooks = print::LabelShapeHooks();
+    print::SheetAssembler sheet(printDocument, labelPage, layout, hooks, false);
     sheet.PrepareSheet();
     auto copy = sheet.CopyFromTemplate();
+    const PlaceholderRow placeholders;
+    values::Tvaleurspeciale calculator;
+    const values::ResolveContext context{record && record->hasCurrentRecord() ? *record : placeholders,
+                                         values::RunNumbers{}, calculator};
+    hooks.resolvePage(*copy, context, values::ResolveScope::All);
     // Symbols painted at the output resolution, bars on whole pixels.
     print::PrepareBarcodeQuality(*copy, false);
     sheet.PlaceCopy(std::move(copy), 1);
@@ -46,8 +64,9 @@ void CheckResolution(float dpm)
 LabelFileFormat RasterRegistryFormat(const QString& name, const QString& extension)
 {
     return {name, extension, QStringLiteral("%1 (*.%2)").arg(name, extension),
-            [extension](const QString& file, const document::TdtpPage& page, float dpm) {
-                const QImage bitmap = RenderLabelBitmap(page, dpm);
+            [extension](const QString& file, const document::TdtpPage& page, float dpm,
+                        const data::CurrentRecordSource* record) {
+                const QImage bitmap = RenderLabelBitmap(page, dpm, record);
                 QBuffer buffer;
                 buffer.open(QIODevice::WriteOnly);
                 try {
@@ -67,13 +86,13 @@ bool RasterRegistryWrites(const QString& extension)
 
 } // namespace
 
-QImage RenderLabelBitmap(const document::TdtpPage& labelPage, float dpm)
+QImage RenderLabelBitmap(const document::TdtpPage& labelPage, float dpm, const data::CurrentRecordSource* record)
 {
     CheckResolution(dpm);
     QImage result;
     try {
         print::ImageSheetSink sink(dpm, [&result](const QImage& sheet, int) { result = sheet; });
-        PaintLabel(labelPage, sink);
+        PaintLabel(labelPage, sink, record);
     } catch (const ExportError&) {
         throw;
     } catch (const std::exception& error) {
@@ -87,16 +106,18 @@ std::vector<LabelFileFormat> LabelFileFormats(const QList<QByteArray>& imageWrit
     std::vector<LabelFileFormat> formats;
     if (imageWriters.contains("png")) {
         formats.push_back({QStringLiteral("PNG"), QStringLiteral("png"), QStringLiteral("PNG (*.png)"),
-                           [](const QString& file, const document::TdtpPage& page, float dpm) {
-                               WriteImageSafely(file, RenderLabelBitmap(page, dpm), "png");
+                           [](const QString& file, const document::TdtpPage& page, float dpm,
+                              const data::CurrentRecordSource* record) {
+                               WriteImageSafely(file, RenderLabelBitmap(page, dpm, record), "png");
                            }});
     }
     formats.push_back({QStringLiteral("PDF"), QStringLiteral("pdf"), QStringLiteral("PDF (*.pdf)"),
-                       [](const QString& file, const document::TdtpPage& page, float dpm) {
+                       [](const QString& file, const document::TdtpPage& page, float dpm,
+                          const data::CurrentRecordSource* record) {
                            CheckResolution(dpm);
                            WriteThroughTemporaryFile(file, [&](const QString& path) {
                                print::PdfSheetSink sink(path, int(std::lround(dpm * 25.4)));
-                               PaintLabel(page, sink);
+                               PaintLabel(page, sink, record);
                                sink.Finish();
                            });
                        }});

@@ -1,7 +1,8 @@
 // The designed label as an image or a PDF page: a copy of the label page on a print document of
-// the label's size, rendered as the print run renders it (values are not resolved).
+// the label's size, its values resolved and rendered as a one-label print renders it.
 #pragma once
 
+#include "data/CurrentRecordSource.h"
 #include "document/core/Page.h"
 
 #include <QByteArray>
@@ -15,15 +16,22 @@
 namespace tessaly::exporting {
 
 // `RenderLabelBitmap`: the label at `dpm` pixels per millimetre, the page size times `dpm` each
-// way rounded to whole pixels, 32-bit, white where nothing is drawn. Throws ExportError when
-// the label cannot be painted or the image would be too large.
-QImage RenderLabelBitmap(const document::TdtpPage& labelPage, float dpm);
+// way rounded to whole pixels, 32-bit, white where nothing is drawn. Fields take their values
+// from `record`'s current row, special values those of label 1 of record 1; without a record or
+// a current row every field shows its placeholder ("[*2*]"), a barcode encoding that very text
+// or, when its type cannot, drawing no bars. Throws ExportError when the label cannot be
+// painted or the image would be too large.
+QImage RenderLabelBitmap(const document::TdtpPage& labelPage, float dpm,
+                         const data::CurrentRecordSource* record = nullptr);
 
 struct LabelFileFormat {
     QString name;        // "PNG"
     QString extension;   // without the dot
     QString filter;      // the save dialog's filter, "Name (*.ext)"
-    std::function<void(const QString& fileName, const document::TdtpPage& labelPage, float dpm)> write;  // throws ExportError
+    // Renders as RenderLabelBitmap does; throws ExportError.
+    std::function<void(const QString& fileName, const document::TdtpPage& labelPage, float dpm,
+                       const data::CurrentRecordSource* record)>
+        write;
 };
 
 // PNG (when `imageWriters` holds "png"), PDF (one page of the label's size, drawn at `dpm` as a

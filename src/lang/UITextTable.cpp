@@ -478,9 +478,9 @@ constexpr std::array<BuiltInText, kBuiltInTextCount> kTexts = {{
     {"", ""},
     {"", ""},
     // 427..466: the window: unsaved work, failures shown, the design lock (rows left empty are unused)
-    {"", ""},
-    {"", ""},
-    {"", ""},
+    {"Étiquette modifiée", "Label changed"},
+    {"L'étiquette a été modifiée. Voulez-vous enregistrer les modifications ?", "The label has been changed. Do you want to save your changes?"},
+    {"L'impression s'est arrêtée avant la fin : %1", "Printing stopped before the end: %1"},
     {"", ""},
     {"", ""},
     {"", ""},

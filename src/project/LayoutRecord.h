@@ -27,6 +27,8 @@ struct LayoutRecord {
     std::int32_t unit = 1;                 // 2 = inches; below 2 = millimetres (written 1)
     std::int32_t verticalOrientation = 0;  // 1 = vertical
     std::int32_t fineBarcodeQuality = 0;   // 1 = "Fin", 0 = "Normale"
+
+    bool operator==(const LayoutRecord&) const = default;
 };
 
 std::array<std::uint8_t, LayoutRecord::Size> EncodeLayoutRecord(const LayoutRecord& record);

@@ -56,6 +56,15 @@ std::int32_t PrepareSpecialDialog(typvaleurspeciale& record)
     return record.kind;
 }
 
+void ChooseSpecialKind(typvaleurspeciale& record, std::int32_t kind)
+{
+    if (record.kind == kind)
+        return;
+    record.kind = kind;
+    record.text = {};
+    record.number = {};
+}
+
 std::int32_t OffsetValue(const QString& box)
 {
     return integerValue(box);

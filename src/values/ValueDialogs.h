@@ -81,6 +81,10 @@ struct SpecialDialogControls {
 // Opening the dialog on a record: a record of kind 0 becomes kind 1. Returns the kind whose
 // tab is the only one shown.
 std::int32_t PrepareSpecialDialog(typvaleurspeciale& record);
+// Before the dialog opens from a panel: the record takes the kind chosen in the panel's list. A
+// record of another kind drops that kind's parameters (the dialog then shows the defaults of the
+// new kind); prefix, suffix and key type stay.
+void ChooseSpecialKind(typvaleurspeciale& record, std::int32_t kind);
 
 // An offset box: a non-integer counts as 0.
 std::int32_t OffsetValue(const QString& box);

@@ -31,6 +31,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -195,6 +196,68 @@ TEST_F(DesignWorkspaceTest, DesignLockDisablesTheToolsAndPopupHidesZOrderWithout
     EXPECT_FALSE(menu->findChild<QAction*>(QStringLiteral("mmettreanvantplan"))->isVisible());
     EXPECT_TRUE(menu->findChild<QAction*>(QStringLiteral("msupprimerelement"))->isVisible());
     EXPECT_TRUE(menu->findChild<QAction*>(QStringLiteral("mzoomplus"))->isVisible());
+}
+
+TEST_F(DesignWorkspaceTest, ALockedLabelTakesNoPasteAndNoEditFromThePanel)
+{
+    Tool("spcodebarre");
+    Drag(Px(5, 20), Px(45, 35));
+    auto* code = dynamic_cast<labelshapes::TdtpBarCodeShape*>(Last());
+    ASSERT_TRUE(code);
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);   // copied while the label was open
+    const int shapes = Doc().ShapeCount();
+    const float left = code->DocLeft();
+    const QString value = code->Text();
+
+    window.SetDesignEnabled(false);
+    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Doc().ShapeCount(), shapes);
+    // A shape the program selects is shown on the panel, never written into from it.
+    Doc().SetFocusedShape(code);
+    code->SetSelected(true);
+    Leave("eshapex", QStringLiteral("30"));
+    Find<QLineEdit>("edvaleurcodebarre")->setText(QStringLiteral("CHANGED"));
+    EXPECT_EQ(code->DocLeft(), left);
+    EXPECT_EQ(code->Text(), value);
+}
+
+TEST_F(DesignWorkspaceTest, TheSpecialValueDialogOpensOnTheKindChosen)
+{
+    Tool("spcodebarre");
+    Drag(Px(5, 20), Px(45, 35));
+    auto* code = dynamic_cast<labelshapes::TdtpBarCodeShape*>(Last());
+    ASSERT_TRUE(code);
+    Find<QTabWidget>("pccodebarretypevaleur")->setCurrentIndex(2);   // "Special"
+    Find<QComboBox>("combtypespecialcodebarre")->setCurrentIndex(1);  // "Compteur"
+    QString openTab;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_TRUE(dialog);
+        openTab = dialog->findChild<QTabWidget*>(QStringLiteral("pcspecial"))->currentWidget()->objectName();
+        dialog->findChild<QPushButton*>(QStringLiteral("boutok"))->click();
+    });
+    Find<QPushButton>("btparaspecialcodebarre")->click();
+    EXPECT_EQ(openTab, QStringLiteral("tabcompteur"));
+    const values::typvaleurspeciale& stored = code->Source().special;
+    EXPECT_EQ(stored.kind, 2);
+    EXPECT_TRUE(stored.text[0].isEmpty() || stored.text[0] == QStringLiteral("O")) << stored.text[0].toStdString();
+}
+
+TEST_F(DesignWorkspaceTest, UndoAndRedoOfTheLabelSizeShowTheSizeInItsFields)
+{
+    const float pageWidth = Doc().PageWidth();
+    Leave("elargeur", QStringLiteral("50"));
+    ASSERT_FLOAT_EQ(Doc().PageWidth(), 50);
+    window.designTab()->Undo();
+    EXPECT_FLOAT_EQ(Doc().PageWidth(), pageWidth);
+    EXPECT_EQ(Find<QLineEdit>("elargeur")->text(), QString::number(pageWidth, 'f', 2));
+    window.designTab()->Redo();
+    EXPECT_EQ(Find<QLineEdit>("elargeur")->text(), QStringLiteral("50.00"));
+    // In inches the field shows two decimals, and the page keeps its exact size.
+    Find<QRadioButton>("raunitinch")->click();
+    window.designTab()->Undo();
+    EXPECT_EQ(Find<QLineEdit>("elargeur")->text(), QString::number(pageWidth / 25.4, 'f', 2));
+    EXPECT_FLOAT_EQ(float(window.sheetFields()->layout().labelWidth * 25.4), pageWidth);
 }
 
 TEST_F(DesignWorkspaceTest, ASymbolThatCannotBeDrawnWarnsOncePerShapeAndValue)

@@ -264,6 +264,54 @@ TEST_F(LabelExportFixture, ExporterSavesPngOrPdfAndSaysWhyWhenItCannot)
     window.hide();
 }
 
+// One current row whose field 2 holds `value`.
+class OneRow final : public data::CurrentRecordSource {
+public:
+    explicit OneRow(std::string value) : value_(std::move(value)) {}
+    bool hasCurrentRecord() const override { return true; }
+    std::string fieldValue(int n) const override { return n == 2 ? value_ : std::string(); }
+    std::int64_t recordNumber() const override { return 1; }
+    std::optional<std::int64_t> quantity() const override { return 1; }
+
+private:
+    std::string value_;
+};
+
+TEST_F(LabelExportFixture, TheLabelIsExportedWithTheValuesAOneLabelPrintGives)
+{
+    // The barcode takes field 2; its design value is a sample its caption does not show.
+    auto* code = static_cast<labelshapes::TdtpBarCodeShape*>(label.CurrentPage()->GetChild(0));
+    values::ValueSource source = code->Source();
+    source.valueType = static_cast<std::int32_t>(values::ValueType::RecordField);
+    source.fieldNumber = 2;
+    code->SetSource(source);
+    code->SetText(QStringLiteral("1234567890"));
+    code->SetTextAff(QStringLiteral("[*2*]"));
+    struct Case {
+        barcode::TBarcodeType type;
+        ZXing::BarcodeFormat format;
+        const char* row;   // null: no current row
+        std::string decoded;
+    };
+    const Case cases[] = {
+        {barcode::bcCode128B, ZXing::BarcodeFormat::Code128, "ART-77", "ART-77"},
+        {barcode::bcCode128B, ZXing::BarcodeFormat::Code128, nullptr, "[*2*]"},   // bars and caption agree
+        {barcode::bcCodeEAN13, ZXing::BarcodeFormat::EAN13, "4006381333931", "4006381333931"},
+        {barcode::bcCodeEAN13, ZXing::BarcodeFormat::EAN13, nullptr, print::testing::kNotDecoded},
+    };
+    Child<QComboBox>(window, "comblisteniveauresolution")->setCurrentIndex(11);  // 12 px/mm
+    for (const Case& c : cases) {
+        code->Barcode().SetTyp(c.type);
+        std::optional<OneRow> row;
+        if (c.row)
+            row.emplace(c.row);
+        window.currentRecord = [&]() -> const data::CurrentRecordSource* { return row ? &*row : nullptr; };
+        window.bclipboardClick();
+        EXPECT_EQ(Decode(QApplication::clipboard()->image(), c.format), c.decoded) << (c.row ? c.row : "no row");
+    }
+    EXPECT_EQ(code->Text(), QStringLiteral("1234567890")) << "the design label is left as it was";
+}
+
 TEST(ExportInMainWindow, TheTabIsShownAndItsButtonOpensTheLabelExportWindow)
 {
     TempFolder folder;

@@ -258,6 +258,50 @@ TEST_F(PrintTabFixture, PdfFileDestinationAsksForTheFileAndWritesIt)
     }
 }
 
+// A destination whose second sheet cannot go out.
+class FailingSink final : public print::SheetSink {
+public:
+    void PrintSheet(document::TdtpDocument&, QSizeF) override
+    {
+        if (++sheets_ == 2)
+            throw std::runtime_error("disk full");
+    }
+
+private:
+    int sheets_ = 0;
+};
+
+TEST_F(PrintTabFixture, AFailedRunSaysWhyInTheInterfaceLanguage)
+{
+    tab.setActiveTab(PrintTab::Pages);
+    SetField("enbpageaimprimer", "3");
+    tab.makeSink = [](const QString&, bool, QSizeF) { return std::make_unique<FailingSink>(); };
+    const auto result = tab.PrintCommand();
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->Completed());
+    EXPECT_EQ(warnings, QStringList{QStringLiteral("Erreur|L'impression s'est arrêtée avant la fin : disk full")});
+
+    // The window's PDF destination: a name without extension gets ".pdf"; a file that cannot be
+    // written is reported.
+    app::PrintTab defaults([](int n) { return QString::fromStdString(lang::UIText(n)); });
+    QTemporaryDir folder;
+    QString chosen = folder.filePath(QStringLiteral("labels"));
+    defaults.choosePdfFile = [&] { return chosen; };
+    tab.makeSink = defaults.makeSink;
+    tab.printerName = [&] { return defaults.PdfDestinationName(); };
+    warnings.clear();
+    ASSERT_TRUE(tab.PrintCommand());
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("labels.pdf"))));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+    chosen = folder.filePath(QStringLiteral("missing/labels.pdf"));
+    const auto failed = tab.PrintCommand();
+    ASSERT_TRUE(failed);
+    EXPECT_FALSE(failed->Completed());
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("Erreur|L'impression s'est arrêtée avant la fin : ")))
+        << warnings[0].toStdString();
+}
+
 TEST_F(PrintTabFixture, FieldThatIsNoIntegerStopsTheCommand)
 {
     tab.setActiveTab(PrintTab::Pages);

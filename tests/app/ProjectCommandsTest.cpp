@@ -20,6 +20,7 @@ struct ProjectSession {
         commands.chooseOpenFile = [this](const QString&, const QString& start) { dialogFolders << start; return fileToChoose; };
         commands.chooseSaveFile = commands.chooseOpenFile;
         commands.askYesNo = [this](const QString&, const QString& text) { questions << text; return answer; };
+        commands.askUnsavedChanges = [] { return ProjectCommands::UnsavedChoice::Discard; };
         commands.showError = [this](const QString& text) { errors << text; };
         commands.fineBarcodeQuality = [this] { return fine; };
         commands.setFineBarcodeQuality = [this](bool value) { fine = value; };
@@ -103,6 +104,21 @@ TEST(ProjectCommands, InchProjectReopensUnconvertedWithItsStoredPage)
     EXPECT_EQ(session.sheet.texts(), QStringList({"2.50", "2.83", "8.27", "11.69", "0.28", "0.18", "0.00", "0.00"}));
     EXPECT_EQ(session.sheet.pageSize(), QSizeF(100, 50));
     EXPECT_TRUE(session.sheet.fields.ready());
+}
+
+TEST(ProjectCommands, LengthsSavedInInchesReopenAsSaved)
+{
+    ProjectSession session;
+    session.sheet.choose(1);   // typed in millimetres: 72 mm high, a 4.5 mm margin
+    session.sheet.fields.ChangeUnit(Unit::Inch);
+    const QString saved = session.folder.file("inch.tly");
+    ASSERT_TRUE(session.commands.SaveProjectTo(saved));
+    session.sheet.choose(0);
+    ASSERT_TRUE(session.commands.OpenProject(saved));
+    EXPECT_EQ(session.sheet.texts()[5], QStringLiteral("0.18"));
+    // Behind the two decimals shown the lengths are those saved: 4.5 mm is not 0.18 inches.
+    session.sheet.fields.unitGroup()->findChild<QRadioButton*>("raunitmm")->click();
+    EXPECT_EQ(session.sheet.texts(), QStringList({"63.50", "72.00", "210.00", "297.00", "7.00", "4.50", "0.00", "0.00"}));
 }
 
 TEST(ProjectCommands, DamagedProjectKeepsTheCurrentLabel)

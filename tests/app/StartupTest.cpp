@@ -1,3 +1,4 @@
+#include "app/DatabasePage.h"
 #include "app/MainWindow.h"
 #include "app/ProjectCommands.h"
 #include "document/core/Document.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -114,6 +116,55 @@ TEST(Startup, MarkerFileLocksTheDesign)
     Session session(folder);
     EXPECT_FALSE(session.window.designEnabled());
     EXPECT_FALSE(session.window.findChild<QToolButton*>("spsauve")->isEnabled());
+}
+
+TEST(Startup, OpeningAProjectNeverUnlocksALockedDesign)
+{
+    TempFolder folder;
+    {
+        Session maker(folder);   // saved while editable: the label stores no read-only flag
+        ASSERT_TRUE(maker.window.projects().SaveProjectTo(folder.file("open.tly")));
+    }
+    folder.write("tessalypb.syp", QByteArray());
+    Session session(folder);
+    ASSERT_TRUE(session.window.Fdocument().ReadOnly());
+    session.window.projects().chooseOpenFile = [&](const QString&, const QString&) { return folder.file("open.tly"); };
+    session.window.findChild<QToolButton*>("spcharge")->click();
+    EXPECT_EQ(session.window.projects().currentProjectFile(), folder.file("open.tly"));
+    EXPECT_TRUE(session.window.Fdocument().ReadOnly());
+    EXPECT_FALSE(session.window.designEnabled());
+}
+
+TEST(Startup, ADamagedParameterFileIsReadOnceAndApplied)
+{
+    struct Case {
+        QByteArray bytes;
+        int language;
+        const char* help;
+    };
+    const Case cases[] = {
+        {QByteArray("\x03TLY\x02\x00\x00\x00", 8), 2, "Help"},   // English, cut after the language
+        {QByteArray("\x03T", 2), 1, "Aide"},                         // not even a language: French
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        folder.write("TESSALY.PAR", c.bytes);
+        {
+            Session session(folder);
+            EXPECT_EQ(session.window.parameters().language(), c.language);
+            EXPECT_EQ(session.window.findChild<QToolButton*>("spaide")->text(), c.help);
+            EXPECT_TRUE(session.window.databasePage()->columnShown(1)) << "the grid keeps its design columns";
+            for (const char* name : {"pcprincipal", "pcutilitaires"}) {
+                const auto* tabs = session.window.findChild<QTabWidget*>(QLatin1String(name));
+                for (int i = 0; i < tabs->count(); ++i)
+                    EXPECT_FALSE(tabs->tabText(i).isEmpty()) << name << " " << i;
+            }
+            session.window.close();
+        }
+        const QByteArray written = folder.read("TESSALY.PAR");
+        ASSERT_EQ(written.size(), 236);
+        EXPECT_EQ(written[4], char(c.language)) << "the language choice survives the damaged file";
+    }
 }
 
 TEST(Startup, GarbageFilesNeverStopStartUp)
@@ -348,6 +399,25 @@ TEST(Startup, AutomationRunLogsItsMessagesInsteadOfWaitingForAClick)
                     .match(log)
                     .hasMatch())
         << log.toStdString();
+}
+
+TEST(Startup, AutomationRunLogsAPrintThatFailed)
+{
+    struct FullDisk : tessaly::print::SheetSink {
+        void PrintSheet(tessaly::document::TdtpDocument&, QSizeF) override { throw std::runtime_error("disk full"); }
+    };
+    TempFolder folder;
+    folder.write("impdataautoprintquit.csv", "A1,B1\r\n");
+    TForm1 window(folder.path());
+    int boxes = 0;
+    window.showWarning = [&](const QString&, const QString&) { ++boxes; };
+    window.printTab()->showProgress = false;
+    window.printTab()->makeSink = [](const QString&, bool, QSizeF) { return std::make_unique<FullDisk>(); };
+    window.RunStartup();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes, 0);
+    const QString log = QString::fromUtf8(folder.read("tessaly.log"));
+    EXPECT_TRUE(log.contains(QString::fromUtf8("Erreur: L'impression s'est arrêtée avant la fin : disk full"))) << log.toStdString();
 }
 
 TEST(Startup, AutomationRunToAPdfFileLogsThatNoNameCanBeAsked)

@@ -2,6 +2,8 @@
 // window_shots OUT_FOLDER WIDTH HEIGHT LANGUAGE (1 French, 2 English).
 #include "app/MainWindow.h"
 #include "app/TempFolder.h"
+#include "document/core/Document.h"
+#include "document/core/Shape.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -9,7 +11,10 @@
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 int main(int argc, char** argv)
 {
@@ -47,5 +52,16 @@ int main(int argc, char** argv)
         dialog->grab().save(out + dialog->objectName() + tag + QStringLiteral(".png"));
         dialog->hide();
     }
+    // The question asked before a changed label is dropped; cancelled, so the window stays.
+    auto shape = std::make_unique<tessaly::document::TdtpShape>();
+    shape->SetBounds(1, 2, 3, 4);
+    window.Fdocument().AddShape(std::move(shape));
+    QTimer::singleShot(200, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            box->grab().save(out + QStringLiteral("unsaved-label") + tag + QStringLiteral(".png"));
+            box->button(QMessageBox::Cancel)->click();
+        }
+    });
+    window.close();
     return 0;
 }

@@ -46,7 +46,7 @@ TEST(LabelImage, PngAndPdfFilesHoldTheLabelAtTheChosenResolution)
     QTemporaryDir folder;
 
     const QString png = folder.filePath(QStringLiteral("label.png"));
-    LabelFormatForFile(formats, png).write(png, *label->Pages(0), 10);
+    LabelFormatForFile(formats, png).write(png, *label->Pages(0), 10, nullptr);
     const QImage fromPng(png);
     EXPECT_EQ(fromPng.size(), QSize(635, 720));
     EXPECT_EQ(test::Decode(fromPng, ZXing::BarcodeFormat::Code128), "LABEL-42");
@@ -54,7 +54,7 @@ TEST(LabelImage, PngAndPdfFilesHoldTheLabelAtTheChosenResolution)
     const QString pdf = folder.filePath(QStringLiteral("label.pdf"));
     const LabelFileFormat& pdfFormat = LabelFormatForFile(formats, pdf);
     ASSERT_EQ(pdfFormat.name, QStringLiteral("PDF"));
-    pdfFormat.write(pdf, *label->Pages(0), 10);
+    pdfFormat.write(pdf, *label->Pages(0), 10, nullptr);
     const auto info = test::Tool("/usr/bin/pdfinfo", {pdf.toStdString()});
     EXPECT_NE(info.output.find("Pages:           1"), std::string::npos) << info.output;
     EXPECT_NE(info.output.find("Page size:       180 x 204"), std::string::npos) << info.output;
@@ -87,7 +87,7 @@ TEST(LabelImage, JpegAndBmpGoThroughThePictureWriters)
     QTemporaryDir folder;
     for (const char* name : {"label.jpg", "label.bmp"}) {
         const QString file = folder.filePath(QString::fromLatin1(name));
-        LabelFormatForFile(LabelFileFormats(), file).write(file, *label->Pages(0), 4);
+        LabelFormatForFile(LabelFileFormats(), file).write(file, *label->Pages(0), 4, nullptr);
         EXPECT_EQ(QImage(file).size(), QSize(160, 120)) << name;
     }
 }

@@ -97,13 +97,13 @@ TEST(SafeExport, LabelFilesOnAFullDiskOrInAMissingFolderLeaveNothing)
     QTemporaryDir folder;
     for (const LabelFileFormat& format : LabelFileFormats()) {
         const QString name = format.name.toStdString().c_str();
-        EXPECT_THROW(format.write(folder.filePath(QStringLiteral("missing/label.") + format.extension), *label.Pages(0), 8),
+        EXPECT_THROW(format.write(folder.filePath(QStringLiteral("missing/label.") + format.extension), *label.Pages(0), 8, nullptr),
                      ExportError) << name.toStdString();
         EXPECT_TRUE(Entries(folder).isEmpty()) << name.toStdString();
         const QString file = folder.filePath(QStringLiteral("label.") + format.extension);
         {
             FileSizeLimit limit(256);
-            EXPECT_THROW(format.write(file, *label.Pages(0), 8), ExportError) << name.toStdString();
+            EXPECT_THROW(format.write(file, *label.Pages(0), 8, nullptr), ExportError) << name.toStdString();
         }
         EXPECT_TRUE(Entries(folder).isEmpty()) << name.toStdString();
     }

@@ -28,14 +28,16 @@ void TdtpDocument::AddCommand(std::unique_ptr<TdtpCommand> command)
     }
     if (!UndoEnabled())
         return;
-    if (FUndoGroupDepth > 0)
-        command->Grouped = std::exchange(FUndoGroupHasRecord, true);
     if (command->Kind == ckProperty && FRedoList.empty() && !FUndoList.empty()) {
         const TdtpCommand& last = *FUndoList.back();
         if (last.Kind == ckProperty && last.ShapeId == command->ShapeId && last.Name == command->Name &&
             last.OldValue == command->OldValue)
             return;
     }
+    // Only a record kept opens its group: after a dropped repeat the group's next record must not
+    // join the group before it.
+    if (FUndoGroupDepth > 0)
+        command->Grouped = std::exchange(FUndoGroupHasRecord, true);
     FRedoList.clear();
     FUndoBytes += command->Size();
     FUndoList.push_back(std::move(command));

@@ -269,7 +269,10 @@ void TdtpShape::LayoutGroupChildren(float oldWidth, float oldHeight, float newWi
             byDefault ? FAllowResize : bool(a & anSizeYProp), !byDefault && (a & anBottomLock),
             !byDefault && (a & anTopLock));
         child.SetBounds(x.position, y.position, x.size, y.size);
-        child.SetDocAngle(savedAngle);
+        // Only an angle that was set aside comes back: a shape that keeps its box upright (a
+        // line turns its points instead) was not turned, and must not turn again.
+        if (child.FDocAngle != savedAngle)
+            child.SetDocAngle(savedAngle);
         const bool bothX = !byDefault && (a & anLeftLock) && (a & anRightLock);
         const bool bothY = !byDefault && (a & anTopLock) && (a & anBottomLock);
         if (bothX || bothY)

@@ -160,7 +160,7 @@ void TdtpInteraction::CopyToClipboard()
 void TdtpInteraction::CutToClipboard()
 {
     FDocument.CheckNotBusy();
-    if (FDocument.SelectionCount() == 0)
+    if (FDocument.ReadOnly() || FDocument.SelectionCount() == 0)
         return;
     UndoStep step(FDocument);
     CopyToClipboard();
@@ -172,6 +172,8 @@ void TdtpInteraction::CutToClipboard()
 void TdtpInteraction::PasteFromClipboard()
 {
     FDocument.CheckNotBusy();
+    if (FDocument.ReadOnly())
+        return;   // a locked label takes no shapes
     const QByteArray text = FUseClipboard ? QGuiApplication::clipboard()->text().toUtf8() : FPrivateClipboard;
     UndoStep step(FDocument);
     if (FDocument.LoadSelectionFromString(text) == 0)

@@ -127,6 +127,21 @@ TEST_F(UndoTest, UndoGroupIsCarriedOutAsOne)
     EXPECT_THROW(doc.EndUndo(), DocumentError);
 }
 
+TEST_F(UndoTest, AGroupWhoseFirstRecordIsARepeatStaysItsOwnStep)
+{
+    shape->SetMasterAlpha(100);  // one step: old value 255
+    // The next step first records the same old value again (dropped as a repeat), then a move.
+    doc.BeginUndo();
+    shape->RecordChange(ckProperty, "MasterAlpha", "255");
+    shape->SetBounds(15, 20, 30, 40);
+    doc.EndUndo();
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_FLOAT_EQ(shape->DocLeft(), 10);
+    EXPECT_EQ(shape->MasterAlpha(), 100) << "one undo reverts one action";
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(shape->MasterAlpha(), 255);
+}
+
 TEST_F(UndoTest, NothingIsRecordedWhileSuspendedOrWithoutId)
 {
     doc.SuspendUndo();

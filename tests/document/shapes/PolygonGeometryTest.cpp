@@ -1,8 +1,10 @@
 // Points of the polygon shapes: quarter arcs, ellipses, rounded corners and every arrow end.
+#include "document/core/EffectShape.h"
 #include "document/shapes/LineShape.h"
 #include "document/shapes/RectangleShapes.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <cmath>
 
@@ -182,6 +184,33 @@ TEST(LineShape, TurningTurnsThePointsAboutTheCentre)
     EXPECT_NEAR(line.LinePoint(0).y(), 30.5, 1e-4);
     EXPECT_NEAR(line.LinePoint(1).x(), 19.5, 1e-4);
     EXPECT_NEAR(line.LinePoint(1).y(), 10.5, 1e-4);
+}
+
+TEST(LineShape, ALineInAGroupFollowsEveryResizeWithoutTurning)
+{
+    // A stored angle on a line (files may hold one) never turns it again: its box stays upright.
+    pugi::xml_document xml;
+    pugi::xml_node stored = xml.append_child("Shape");
+    for (const auto& [name, value] : {std::pair{"DocLeft", "10"}, {"DocTop", "10"}, {"DocWidth", "20"},
+                                      {"DocHeight", "10"}, {"DocAngle", "90"}})
+        stored.append_child(name).text().set(value);
+    auto owned = std::make_unique<TdtpLineShape>();
+    owned->LoadFromXml(stored);
+    owned->SetAnchors(anPosXProp | anSizeXProp | anTopLock);
+    TdtpLineShape& line = *owned;
+    const QPointF start = line.LinePoint(0), end = line.LinePoint(1);
+    TdtpGroupShape group;
+    group.SetBounds(0, 0, 100, 50);
+    group.AddChild(std::move(owned));
+    group.SetGrouped(true);
+    for (const float width : {200.0f, 400.0f}) {
+        group.SetBounds(0, 0, width, 50);
+        const double scale = width / 100.0;
+        EXPECT_NEAR(line.LinePoint(0).x(), start.x() * scale, 1e-3) << width;
+        EXPECT_NEAR(line.LinePoint(0).y(), start.y(), 1e-3) << width;
+        EXPECT_NEAR(line.LinePoint(1).x(), end.x() * scale, 1e-3) << width;
+        EXPECT_NEAR(line.LinePoint(1).y(), end.y(), 1e-3) << width;
+    }
 }
 
 }  // namespace
