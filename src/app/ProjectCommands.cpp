@@ -4,6 +4,8 @@
 #include "app/SheetFields.h"
 #include "app/WaitCursor.h"
 #include "document/core/Document.h"
+#include "document/shapes/FontResolver.h"
+#include "labelshapes/StoredFonts.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -21,6 +23,7 @@ const QString kFilter = QStringLiteral("Tessaly (*.tly)");
 constexpr int kCannotReadArchiveText = 312;
 constexpr int kCannotReadFileText = 313;
 constexpr int kCannotWriteArchiveText = 314;
+constexpr int kMissingFontsText = 487;
 
 std::filesystem::path toPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 QString fromPath(const std::filesystem::path& path) { return QFile::decodeName(QByteArray::fromStdString(path.string())); }
@@ -76,6 +79,7 @@ ProjectCommands::ProjectCommands(QString programFolder, SheetFields& fields, std
             == QMessageBox::Yes;
     };
     showError = [this](const QString& message) { QMessageBox::critical(dialogParent, QString(), message); };
+    showWarning = [this](const QString& message) { QMessageBox::warning(dialogParent, QString(), message); };
 }
 
 QString ProjectCommands::scratchFolder() const { return fromPath(project::ScratchProjectFiles(toPath(programFolder_)).folder); }
@@ -170,7 +174,19 @@ bool ProjectCommands::applyProjectFiles(const project::ProjectFiles& files, bool
     } catch (const std::exception&) {
         // What was applied so far stays.
     }
+    reportMissingFonts(*document);
     return true;
+}
+
+void ProjectCommands::reportMissingFonts(const document::TdtpDocument& document)
+{
+    const QStringList missing = labelshapes::NewlyMissingFonts(document);
+    if (missing.isEmpty() || !showWarning)
+        return;
+    QStringList quoted;
+    for (const QString& name : missing)
+        quoted.append(QLatin1Char('"') + name + QLatin1Char('"'));
+    showWarning(text_(kMissingFontsText).arg(quoted.join(QStringLiteral(", ")), document::FallbackFontFamily()));
 }
 
 void ProjectCommands::applyLayoutRecord(const project::LayoutRecord& record)

@@ -11,6 +11,10 @@
 
 class QWidget;
 
+namespace tessaly::document {
+class TdtpDocument;
+}
+
 namespace tessaly::app {
 
 class SheetFields;
@@ -47,6 +51,9 @@ public:
     std::function<QString(const QString& title, const QString& folder)> chooseSaveFile;
     std::function<bool(const QString& caption, const QString& text)> askYesNo;
     std::function<void(const QString& text)> showError;
+    // Shows a notice that does not stop the work (by default a warning box): the fonts an
+    // opened label names that are not installed.
+    std::function<void(const QString& text)> showWarning;
     QWidget* dialogParent = nullptr;
 
     // Hooks into the rest of the window (unset hooks do nothing): empty the preview document's
@@ -60,6 +67,7 @@ public:
 private:
     bool applyProjectFiles(const project::ProjectFiles& files, bool errorShown);
     void applyLayoutRecord(const project::LayoutRecord& record);
+    void reportMissingFonts(const document::TdtpDocument& document);
 
     QString programFolder_;
     SheetFields& fields_;
