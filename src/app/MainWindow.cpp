@@ -405,6 +405,7 @@ void TForm1::RunStartup()
     }
     const auto boxWarning = showWarning;
     const auto boxError = projects_->showError;
+    const auto boxFontWarning = projects_->showWarning;
     const auto boxImport = importDialog_->showMessage;
     const auto toLog = [folder = programFolder_](const QString& caption, const QString& text) {
         AppendToProgramLog(folder, caption, text);
@@ -415,6 +416,7 @@ void TForm1::RunStartup()
     projects_->askUnsavedChanges = [] { return ProjectCommands::UnsavedChoice::Discard; };
     importDialog_->showMessage = toLog;
     projects_->showError = [toLog](const QString& text) { toLog({}, text); };
+    projects_->showWarning = [toLog](const QString& text) { toLog({}, text); };
     // Nobody can name a PDF file: a run to "Fichier PDF" prints nothing and says so in the log.
     printTab_->choosePdfFile = [this, toLog] {
         toLog(printTab_->PdfDestinationName(), UIText(kNoPdfFileText));
@@ -426,6 +428,7 @@ void TForm1::RunStartup()
     showWarning = boxWarning;
     importDialog_->showMessage = boxImport;
     projects_->showError = boxError;
+    projects_->showWarning = boxFontWarning;
     printTab_->choosePdfFile = boxPdfFile;
     projects_->askUnsavedChanges = boxUnsaved;
 }

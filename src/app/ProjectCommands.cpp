@@ -4,6 +4,8 @@
 #include "app/SheetFields.h"
 #include "app/WaitCursor.h"
 #include "document/core/Document.h"
+#include "document/shapes/FontResolver.h"
+#include "labelshapes/StoredFonts.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -24,6 +26,7 @@ constexpr int kCannotWriteArchiveText = 314;
 // The question before a changed label is dropped.
 constexpr int kUnsavedCaptionText = 427;
 constexpr int kUnsavedQuestionText = 428;
+constexpr int kMissingFontsText = 487;
 
 std::filesystem::path toPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 QString fromPath(const std::filesystem::path& path) { return QFile::decodeName(QByteArray::fromStdString(path.string())); }
@@ -87,6 +90,7 @@ ProjectCommands::ProjectCommands(QString programFolder, SheetFields& fields, std
             : answer == QMessageBox::Discard ? UnsavedChoice::Discard
                                              : UnsavedChoice::Cancel;
     };
+    showWarning = [this](const QString& message) { QMessageBox::warning(dialogParent, QString(), message); };
 }
 
 QString ProjectCommands::scratchFolder() const { return fromPath(project::ScratchProjectFiles(toPath(programFolder_)).folder); }
@@ -224,7 +228,19 @@ bool ProjectCommands::applyProjectFiles(const project::ProjectFiles& files, bool
         // What was applied so far stays.
     }
     MarkLabelUnchanged();
+    reportMissingFonts(*document);
     return true;
+}
+
+void ProjectCommands::reportMissingFonts(const document::TdtpDocument& document)
+{
+    const QStringList missing = labelshapes::NewlyMissingFonts(document);
+    if (missing.isEmpty() || !showWarning)
+        return;
+    QStringList quoted;
+    for (const QString& name : missing)
+        quoted.append(QLatin1Char('"') + name + QLatin1Char('"'));
+    showWarning(text_(kMissingFontsText).arg(quoted.join(QStringLiteral(", ")), document::FallbackFontFamily()));
 }
 
 void ProjectCommands::applyLayoutRecord(const project::LayoutRecord& record)

@@ -12,6 +12,10 @@
 
 class QWidget;
 
+namespace tessaly::document {
+class TdtpDocument;
+}
+
 namespace tessaly::app {
 
 class SheetFields;
@@ -60,6 +64,9 @@ public:
     enum class UnsavedChoice { Save, Discard, Cancel };
     std::function<UnsavedChoice()> askUnsavedChanges;
     std::function<void(const QString& text)> showError;
+    // Shows a notice that does not stop the work (by default a warning box): the fonts an
+    // opened label names that are not installed.
+    std::function<void(const QString& text)> showWarning;
     QWidget* dialogParent = nullptr;
 
     // Follows the window's design lock: while set, a project opened stays read-only whatever it
@@ -79,6 +86,7 @@ private:
     void applyLayoutRecord(const project::LayoutRecord& record);
     bool saveThroughDialog();
     project::LayoutRecord currentLayoutRecord() const;
+    void reportMissingFonts(const document::TdtpDocument& document);
 
     QString programFolder_;
     SheetFields& fields_;

@@ -8,10 +8,12 @@
 #include "batch/TableCommand.h"
 #include "document/effects/EffectClasses.h"
 #include "document/shapes/BitmapShape.h"
+#include "document/shapes/FontResolver.h"
 #include "document/shapes/TextFonts.h"
 #include "document/shapes/PolygonShape.h"
 #include "document/shapes/TextShape.h"
 #include "labelshapes/LabelShapes.h"
+#include "labelshapes/StoredFonts.h"
 #include "print/ArticleStreamCursor.h"
 #include "print/LabelShapeHooks.h"
 #include "print/PrintCommand.h"
@@ -97,6 +99,19 @@ void ReportFailures(const std::vector<print::LabelFailure>& failures, std::ostre
                << f.shape.toStdString() << ": " << f.message.toStdString() << '\n';
 }
 
+// One line naming the fonts the label's texts name that are not installed (a missing font is
+// replaced, not refused: the exit status does not change).
+void ReportMissingFonts(const QStringList& missing, std::ostream& errors)
+{
+    if (missing.isEmpty())
+        return;
+    errors << "tessaly-batch: " << (missing.size() == 1 ? "font " : "fonts ");
+    for (qsizetype i = 0; i < missing.size(); ++i)
+        errors << (i ? ", \"" : "\"") << missing[i].toStdString() << '"';
+    errors << (missing.size() == 1 ? " is" : " are") << " not installed; printed with "
+           << document::FallbackFontFamily().toStdString() << '\n';
+}
+
 // Runs the print; the exit status once the output is written.
 ExitCode Print(const BatchOptions& options, std::ostream& errors, bool showProgress)
 {
@@ -133,6 +148,7 @@ ExitCode Print(const BatchOptions& options, std::ostream& errors, bool showProgr
     const print::RunResult result = RunPrintService(mode, setup, output->Sink(), options, start, rows.get());
     if (showProgress)
         errors << '\n';
+    ReportMissingFonts(labelshapes::NewlyMissingFonts(*input.label), errors);
     if (!result.Completed())
         throw BatchError(ExitCode::Output, "printing stopped after " + std::to_string(result.sheetsPrinted) +
                                                " sheets: " + result.error.toStdString());

@@ -2,6 +2,7 @@
 #include "export/BarcodeImage.h"
 
 #include "barcode/qt/BarcodePainter.h"
+#include "labelshapes/BarcodeShape.h"
 
 #include <QPainter>
 
@@ -57,7 +58,7 @@ ExportBarcodeImage DrawExportBarcode(const ExportBarcodeRequest& request)
 {
     ExportBarcodeImage result;
     result.barHeight = request.height;
-    const TFontSpec fontSpec = request.font.value_or(TFontSpec{});
+    const TFontSpec fontSpec = labelshapes::PrintedTextFont(request.font.value_or(TFontSpec{}));
     // Texts are measured on an image, as they are drawn on one.
     const QImage probe(1, 1, QImage::Format_RGB32);
     result.font = textLineFont(fontSpec, &probe);

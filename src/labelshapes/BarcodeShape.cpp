@@ -5,6 +5,7 @@
 #include "barcode/Modules.h"
 #include "barcode/qt/BarcodePainter.h"
 #include "document/core/ShapeRegistry.h"
+#include "document/shapes/FontResolver.h"
 #include "labelshapes/TextCodes.h"
 
 #include <QPainter>
@@ -52,6 +53,12 @@ void TdtpBarCodeShape::SetTextAff(const QString& text)
     InvalidateCache();
 }
 
+barcode::TFontSpec PrintedTextFont(barcode::TFontSpec font)
+{
+    font.Name = document::ResolvedFamily(QString::fromStdString(font.Name)).toStdString();
+    return font;
+}
+
 void TdtpBarCodeShape::SetInsertionDefaults()
 {
     FBarcode.SetTyp(barcode::bcCode39);
@@ -82,7 +89,7 @@ void TdtpBarCodeShape::LayoutInto(QPainter& canvas)
     if (FBarcode.ShowText() == barcode::bcoNone)
         return;
     // The text line takes its own height inside the shape, below or above the bars.
-    const QFont font = barcode::textLineFont(FBarcode.ShowTextFont(), canvas.device());
+    const QFont font = barcode::textLineFont(PrintedTextFont(FBarcode.ShowTextFont()), canvas.device());
     const int textHeight = barcode::measureWith(font, canvas.device())(FBarcode.Text()).height;
     if (IsBottomPosition(FBarcode.ShowTextPosition()))
         FBarcode.SetHeight(height - textHeight);
@@ -97,7 +104,7 @@ void TdtpBarCodeShape::PaintCanvas(QPainter& canvas, const document::TDeviceCont
     canvas.setTransform(dc.PixelToDevice);  // the engine works in the render transform's pixels
     try {
         LayoutInto(canvas);
-        barcode::PaintBarcode(canvas, FBarcode);
+        barcode::PaintBarcode(canvas, FBarcode, PrintedTextFont(FBarcode.ShowTextFont()));
         FLastPaintError.clear();
     } catch (const std::exception& error) {
         FLastPaintError = QString::fromUtf8(error.what());

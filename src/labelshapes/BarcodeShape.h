@@ -48,4 +48,7 @@ private:
     barcode::TAsBarcode FBarcode;
 };
 
+// `font` with its stored face name replaced by the family it prints with.
+barcode::TFontSpec PrintedTextFont(barcode::TFontSpec font);
+
 } // namespace tessaly::labelshapes

@@ -541,7 +541,7 @@ constexpr std::array<BuiltInText, kBuiltInTextCount> kTexts = {{
     {"", ""},
     {"", ""},
     // 487..496: fonts resolved by the program (rows left empty are unused)
-    {"", ""},
+    {"Ces polices ne sont pas installées ; leurs textes s'impriment avec %2 : %1", "These fonts are not installed; their texts print with %2: %1"},
     {"", ""},
     {"", ""},
     {"", ""},

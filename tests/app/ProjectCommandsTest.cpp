@@ -1,6 +1,8 @@
 #include "app/ProjectCommands.h"
 #include "app/TempFolder.h"
 #include "LabelSheetFixture.h"
+#include "labelshapes/ExtendedTextShape.h"
+#include "labelshapes/LabelShapes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,6 +24,7 @@ struct ProjectSession {
         commands.askYesNo = [this](const QString&, const QString& text) { questions << text; return answer; };
         commands.askUnsavedChanges = [] { return ProjectCommands::UnsavedChoice::Discard; };
         commands.showError = [this](const QString& text) { errors << text; };
+        commands.showWarning = [this](const QString& text) { warnings << text; };
         commands.fineBarcodeQuality = [this] { return fine; };
         commands.setFineBarcodeQuality = [this](bool value) { fine = value; };
     }
@@ -40,7 +43,7 @@ struct ProjectSession {
     LabelSheet sheet;
     ProjectCommands commands;
     QString fileToChoose;
-    QStringList dialogFolders, questions, errors;
+    QStringList dialogFolders, questions, errors, warnings;
     bool answer = true;
     bool fine = false;
 };
@@ -229,4 +232,28 @@ TEST(ProjectCommands, DialogsStartInTheDocFolderMadeWhenMissing)
     session.commands.SaveProject();
     EXPECT_EQ(session.dialogFolders, QStringList(2, session.folder.file("doc/")));
     EXPECT_TRUE(QFileInfo(session.folder.file("doc")).isDir());
+}
+
+// A label naming a font that is not installed says so once when opened, naming the font and the
+// face it prints with; opening it again in the same session does not repeat the message.
+TEST(ProjectCommands, MissingFontIsNamedOnceWhenOpened)
+{
+    tessaly::labelshapes::RegisterLabelShapes();
+    ProjectSession session;
+    session.drawLabel(40, 30);
+    for (int i = 0; i < 2; ++i) {
+        auto text = std::make_unique<tessaly::labelshapes::TdtpTexteetenduShape>();
+        text->SetText("Tessaly");
+        text->SetFontName("Police Absente 12");
+        text->SetBounds(1, 1 + 10 * i, 30, 8);
+        session.sheet.document.AddShape(std::move(text));
+    }
+    ASSERT_TRUE(session.commands.SaveProjectTo(session.folder.file("fonts.tly")));
+    ASSERT_TRUE(session.commands.OpenProject(session.folder.file("fonts.tly")));
+    ASSERT_EQ(session.warnings.size(), 1);
+    EXPECT_TRUE(session.warnings[0].contains("\"Police Absente 12\"")) << session.warnings[0].toStdString();
+    EXPECT_TRUE(session.warnings[0].contains("Liberation Sans")) << session.warnings[0].toStdString();
+    ASSERT_TRUE(session.commands.OpenProject(session.folder.file("fonts.tly")));
+    EXPECT_EQ(session.warnings.size(), 1);
+    EXPECT_TRUE(session.errors.isEmpty());
 }

@@ -2,6 +2,8 @@
 // executable run on them, its PNG output read back with ZXing-C++ and its exit status checked.
 #include "BatchFixture.h"
 
+#include "labelshapes/ExtendedTextShape.h"
+
 #include <QRegularExpression>
 
 namespace tessaly::batch {
@@ -138,6 +140,48 @@ TEST_F(BatchCommand, DamagedFilesAreRefused)
     QFile table(Prog() + "article.dbf");   // a damaged table is never rewritten
     ASSERT_TRUE(table.open(QIODevice::ReadOnly));
     EXPECT_EQ(table.readAll(), QByteArray(64, '\x03'));
+}
+
+// A label whose texts name a font that does not exist prints as with the fallback face, names the
+// font on one line of stderr however many texts use it, and still exits with 0.
+TEST_F(BatchCommand, MissingFontPrintsWithTheFallbackAndIsNamedOnce)
+{
+    const auto project = [this](const QString& font, const QString& name) {
+        document::TdtpDocument label;
+        label.SetUndoEnabled(false);
+        label.SetPageWidth(60);
+        label.SetPageHeight(30);
+        for (const float top : {2.0f, 9.0f}) {
+            auto text = std::make_unique<labelshapes::TdtpTexteetenduShape>();
+            text->SetText(QStringLiteral("Tessaly 0123"));
+            text->SetFontName(font);
+            text->SetBounds(2, top, 56, 6);
+            label.Pages(0)->AddChild(std::move(text));
+        }
+        auto code = std::make_unique<labelshapes::TdtpBarCodeShape>();
+        code->SetInsertionDefaults();
+        barcode::TFontSpec digits = code->Barcode().ShowTextFont();
+        digits.Name = font.toStdString();
+        code->Barcode().SetShowTextFont(digits);
+        code->SetBounds(2, 15, 56, 14);
+        label.Pages(0)->AddChild(std::move(code));
+        return SaveProject(label, name);
+    };
+    const Outcome missing =
+        Run({project("Police Introuvable", "missing.tly"), "--mode", "labels", "--count", "1", "--png", Path("missing")});
+    ASSERT_EQ(missing.status, 0) << missing.errors.toStdString();
+    EXPECT_EQ(missing.errors.count("Police Introuvable"), 1) << missing.errors.toStdString();
+    EXPECT_EQ(missing.errors.count("not installed"), 1) << missing.errors.toStdString();
+    EXPECT_TRUE(missing.errors.contains("Liberation Sans")) << missing.errors.toStdString();
+
+    const Outcome fallback =
+        Run({project("Liberation Sans", "fallback.tly"), "--mode", "labels", "--count", "1", "--png", Path("fallback")});
+    ASSERT_EQ(fallback.status, 0) << fallback.errors.toStdString();
+    EXPECT_FALSE(fallback.errors.contains("not installed")) << fallback.errors.toStdString();
+    const QImage printed(Path("missing/sheet-0001.png"));
+    ASSERT_FALSE(printed.isNull());
+    EXPECT_EQ(printed, QImage(Path("fallback/sheet-0001.png")));
+    EXPECT_EQ(Decode(printed.copy(0, 0, printed.width(), printed.height() / 2)), "1234567890");
 }
 
 TEST_F(BatchCommand, HelpDocumentsTheCommand)

@@ -275,7 +275,9 @@ bool OnEdge(const QImage& image, int x, int y)
 // the file was written by Qt's PDF engine: drawing every symbol as a background and one fill of its
 // bars, and writing the file ourselves, must not move a bar, a module or a glyph. The one leeway:
 // a few isolated pixels on the curved edges of the big text's glyphs, as the embedded font carries
-// the font's own quadratic curves where Qt's engine carried its re-approximation of them. With
+// the font's own quadratic curves where Qt's engine carried its re-approximation of them. The
+// picture was stored again when the digits under the barcodes ("MS Sans Serif") took the face the
+// program resolves them to, Liberation Sans, instead of whatever the font cache ranked first. With
 // TESSALY_WRITE_PIXEL_REFERENCE set, the stored picture is written anew instead.
 TEST(PrintResolution, PdfSheetKeepsTheStoredPixels)
 {

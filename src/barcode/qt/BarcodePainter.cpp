@@ -139,9 +139,14 @@ void drawGeometry(QPainter& painter, const BarcodeGeometry& geometry, const QFon
 
 void PaintBarcode(QPainter& painter, TAsBarcode& barcode)
 {
-    const QFont font = textLineFont(barcode.ShowTextFont(), painter.device());
+    PaintBarcode(painter, barcode, barcode.ShowTextFont());
+}
+
+void PaintBarcode(QPainter& painter, TAsBarcode& barcode, const TFontSpec& textFont)
+{
+    const QFont font = textLineFont(textFont, painter.device());
     const BarcodeGeometry geometry = barcode.Layout(measureWith(font, painter.device()));
-    drawGeometry(painter, geometry, font, colorFromValue(barcode.ShowTextFont().Color));
+    drawGeometry(painter, geometry, font, colorFromValue(textFont.Color));
 }
 
 } // namespace tessaly::barcode

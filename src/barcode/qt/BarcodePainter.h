@@ -40,5 +40,8 @@ void drawGeometry(QPainter& painter, const BarcodeGeometry& geometry, const QFon
 // The painter's coordinates are the engine's device units. Throws BarcodeError (nothing is
 // painted then); encoding may rewrite the barcode's Text and Ratio.
 void PaintBarcode(QPainter& painter, TAsBarcode& barcode);
+// The same with the text line in `textFont` instead of the barcode's own (its face resolved by
+// the caller).
+void PaintBarcode(QPainter& painter, TAsBarcode& barcode, const TFontSpec& textFont);
 
 } // namespace tessaly::barcode

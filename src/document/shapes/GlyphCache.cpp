@@ -3,6 +3,7 @@
 #include "document/shapes/GlyphCache.h"
 
 #include "document/core/Shape.h"
+#include "document/shapes/FontResolver.h"
 
 #include <QFont>
 #include <QPainterPath>
@@ -111,7 +112,7 @@ TFixedPolygon FlattenGlyphPath(const QPainterPath& path)
 const QRawFont& TdtpFont::RawFont()
 {
     if (!FRawFont) {
-        QFont font(FFontName);
+        QFont font(ResolvedFamily(FFontName));
         font.setPixelSize(int(kEm));
         font.setBold(FStyle & fsBold);
         font.setItalic(FStyle & fsItalic);

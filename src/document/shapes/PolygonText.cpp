@@ -3,6 +3,7 @@
 
 #include "document/core/Document.h"
 #include "document/core/ShapeRegistry.h"
+#include "document/shapes/FontResolver.h"
 
 #include <QPainter>
 
@@ -180,7 +181,7 @@ void TdtpPolygonText::PaintVector(QPainter& canvas, const TDeviceContext&)
     if (!glyphs.empty() && FFont) {
         // Drawn as text of one character each (not as glyph runs), so that the output knows the
         // character behind every glyph. The font is the cache's, at its em of 1000 pixels.
-        QFont font(FFont->FontName());
+        QFont font(ResolvedFamily(FFont->FontName()));
         font.setPixelSize(1000);
         font.setBold(FFont->Style() & fsBold);
         font.setItalic(FFont->Style() & fsItalic);

@@ -2,6 +2,7 @@
 #include "document/shapes/TextFonts.h"
 
 #include "document/core/Shape.h"
+#include "document/shapes/FontResolver.h"
 
 #include <QDir>
 #include <QFontDatabase>
@@ -15,7 +16,7 @@ namespace tessaly::document {
 
 QFont StyledFont(const QString& family, unsigned style, bool kerning)
 {
-    QFont font(family);
+    QFont font(ResolvedFamily(family));
     font.setBold(style & fsBold);
     font.setItalic(style & fsItalic);
     font.setUnderline(style & fsUnderline);
@@ -66,6 +67,8 @@ std::vector<int> RegisterFolderFonts(const QString& folder)
             if (const int id = QFontDatabase::addApplicationFont(file.absoluteFilePath()); id >= 0)
                 registered.push_back(id);
     }
+    if (!registered.empty())
+        ForgetResolvedFonts();  // a face put there under a table name now wins over the table
     return registered;
 }
 

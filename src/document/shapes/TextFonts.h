@@ -10,7 +10,7 @@
 
 namespace tessaly::document {
 
-// A font of `family` with the style bits (fsBold, fsItalic, fsUnderline, fsStrikeOut).
+// A font of the stored family name `family` (resolved to the face it prints with) with the style bits (fsBold, fsItalic, fsUnderline, fsStrikeOut).
 QFont StyledFont(const QString& family, unsigned style, bool kerning);
 // `font` with an em height of `pixels` (below 1: a null size is kept by the callers).
 QFont WithEmPixels(QFont font, int pixels);
