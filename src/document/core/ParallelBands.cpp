@@ -4,8 +4,11 @@
 
 #include <QThreadPool>
 
+#include <algorithm>
 #include <atomic>
+#include <exception>
 #include <memory>
+#include <mutex>
 
 namespace tessaly::document {
 namespace {
@@ -16,14 +19,41 @@ struct Bands {
     const std::function<void(int)>* work;  // valid while unfinished bands remain
     std::atomic<int> next{0};
     std::atomic<int> finished{0};
+    std::mutex failureLock;
+    std::exception_ptr failure;  // the first band that threw; rethrown by the caller
 
+    // A band that throws (out of memory while drawing, say) must neither escape a pool thread,
+    // which ends the process, nor leave the other thread working on a job whose caller is gone:
+    // it is recorded, the bands nobody has claimed are dropped, and the caller rethrows it once
+    // every claimed band has finished.
     void RunClaimed()
     {
         for (int band = next.fetch_add(1); band < count; band = next.fetch_add(1)) {
-            (*work)(band);
-            if (finished.fetch_add(1) + 1 == count)
-                finished.notify_all();
+            try {
+                (*work)(band);
+            } catch (...) {
+                RecordFailure();
+            }
+            MarkFinished(1);
         }
+    }
+
+    void RecordFailure()
+    {
+        {
+            std::lock_guard<std::mutex> lock(failureLock);
+            if (!failure)
+                failure = std::current_exception();
+        }
+        const int unclaimed = count - std::min(count, next.exchange(count));
+        if (unclaimed > 0)
+            MarkFinished(unclaimed);
+    }
+
+    void MarkFinished(int bands)
+    {
+        if (finished.fetch_add(bands) + bands == count)
+            finished.notify_all();
     }
 };
 
@@ -44,6 +74,8 @@ void ForEachBand(int bandCount, const std::function<void(int)>& work, bool useSe
     // Bands the helper claimed may still be running.
     for (int done = bands->finished.load(); done < bandCount; done = bands->finished.load())
         bands->finished.wait(done);
+    if (bands->failure)
+        std::rethrow_exception(bands->failure);
 }
 
 }  // namespace tessaly::document

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -38,6 +40,31 @@ TEST(ParallelBands, OneThreadRunsTheBandsInOrder)
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
     ForEachBand(0, [&](int) { order.clear(); });
     EXPECT_EQ(order.size(), 5u);
+}
+
+// Drawing a band can run out of memory on either thread. The failure reaches the caller as the
+// same exception, whichever thread met it, the process goes on, and no band of the failed job is
+// still running (or starts later) once the call has returned.
+TEST(ParallelBands, AFailingBandReachesTheCallerAndStopsTheJob)
+{
+    for (int failing : {0, 1, 7, 63}) {
+        for (int round = 0; round < 50; ++round) {
+            std::atomic<int> running{0}, started{0};
+            const auto work = [&](int band) {
+                running.fetch_add(1);
+                started.fetch_add(1);
+                std::this_thread::sleep_for(std::chrono::microseconds(band % 3 * 20));
+                running.fetch_sub(1);
+                if (band == failing)
+                    throw std::bad_alloc();
+            };
+            EXPECT_THROW(ForEachBand(64, work), std::bad_alloc) << failing;
+            EXPECT_EQ(running.load(), 0) << failing;
+            const int startedOnReturn = started.load();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            EXPECT_EQ(started.load(), startedOnReturn) << failing;
+        }
+    }
 }
 
 }  // namespace
