@@ -221,7 +221,9 @@ TEST_F(BatchFaults, OutOfMemoryFailsTheRunWithStatus7)
             break;
         if (r.status == 7) {
             ++outOfMemory;
-            EXPECT_TRUE(r.errors.contains("bad_alloc")) << r.errors.toStdString();
+            // Out of memory while printing, or while Qt starts (its platform plugin then fails).
+            EXPECT_TRUE(r.errors.contains("bad_alloc") || r.errors.contains("Qt could not go on"))
+                << r.errors.toStdString();
             EXPECT_FALSE(QFile::exists(Path("o.pdf")));
             EXPECT_FALSE(QFile::exists(Path("o.pdf.part")));
         }
