@@ -5,8 +5,8 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Tessaly developers <tessaly@example.org>")
 set(CPACK_PACKAGE_VENDOR "Tessaly developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "barcode label designer printing on sheets of labels")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "barcode label designer printing on sheets of labels
-Tessaly lays out one label (texts, barcodes in 23 linear symbologies,
+# The synopsis is the summary above; this is the extended description.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Tessaly lays out one label (texts, barcodes in 23 linear symbologies,
 DataMatrix symbols, lines, frames and pictures) and prints it on sheets of
 labels: a number of labels from any cell of the first sheet, full sheets, or
 one label per copy of every record of its article table, imported from CSV

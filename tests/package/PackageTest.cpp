@@ -41,6 +41,14 @@ QByteArray Read(const QString& file)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A package only building or testing needs.
+bool BuildOrTestPackage(const QString& name)
+{
+    static const QStringList tools{"cmake", "gcc", "g++", "clang", "cups-pdf", "lintian", "ninja-build"};
+    return name.endsWith("-dev") || name.contains("gtest") || name.contains("googletest") || name.contains("benchmark") ||
+           name.contains("zxing") || tools.contains(name);
+}
+
 // Gives a folder tree to the unprivileged user (as root) and lets everyone into it.
 void HandOver(const QString& folder)
 {
@@ -113,10 +121,12 @@ TEST_F(Package, InstallsAndKeepsEveryUsersFilesInTheirDataFolder)
     std::cout << "Depends: " << depends.output;
     for (const char* lib : {"libqt6widgets6", "libqt6printsupport6", "libpugixml1v5", "fonts-liberation2"})
         EXPECT_NE(depends.output.find(lib), std::string::npos) << lib;
-    for (const char* tool : {"-dev", "gtest", "googletest", "benchmark", "cmake", "gcc", "g++", "clang", "zxing", "cups-pdf"})
-        EXPECT_EQ(depends.output.find(tool), std::string::npos) << tool << " in " << depends.output;
+    for (const QString& dependency : QString::fromStdString(depends.output).split(',')) {
+        const QString name = dependency.trimmed().section(' ', 0, 0);
+        EXPECT_FALSE(BuildOrTestPackage(name)) << Text(name);
+    }
 
-    const CommandResult lintian = RunCommand("lintian", {"--fail-on", "error", "--no-tag-display-limit", deb}, 280s);
+    const CommandResult lintian = RunCommand("lintian", {"--fail-on", "error", "--tag-display-limit", "0", deb}, 280s);
     std::cout << "lintian:\n" << lintian.output;
     EXPECT_TRUE(lintian.finished);
     EXPECT_EQ(lintian.exitCode, 0) << lintian.output;
