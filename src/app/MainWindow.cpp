@@ -6,6 +6,7 @@
 #include "app/DesignTab.h"
 #include "app/DesignWorkspace.h"
 #include "app/ElementPanel.h"
+#include "app/ManualWindow.h"
 #include "app/PrintTab.h"
 #include "app/ProgramLog.h"
 #include "app/QtTranslations.h"
@@ -13,6 +14,7 @@
 #include "app/Tfexportimage.h"
 #include "app/Tfparabase.h"
 #include "app/ProjectCommands.h"
+#include "app/ProjectDrop.h"
 #include "app/SheetFields.h"
 #include "document/core/Document.h"
 #include "document/effects/EffectClasses.h"
@@ -32,7 +34,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -43,7 +44,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace tessaly::app {
@@ -81,7 +81,9 @@ TForm1::TForm1(const QString& programFolder, QWidget* parent)
     buildInterface();
     connectProjectCommands();
     connectPrintTab();
-    about_ = new Tfapropos([this](int n) { return UIText(n); }, this);
+    about_ = new Tfapropos([this](int n) { return UIText(n); }, programFolder_, this);
+    setAcceptDrops(true);
+    installEventFilter(new ProjectDrop([this](const QString& path) { projects_->OpenProjectFile(path); }, this));
     createLabelExportWindow();
     importDialog_ = new Tfimportcsv(*base_, importSettings_, [this](int n) { return UIText(n); }, this);
     showWarning = [this](const QString& caption, const QString& text) { QMessageBox::warning(this, caption, text); };
@@ -591,7 +593,10 @@ QString TForm1::UIText(int n) const
 
 void TForm1::spaideClick()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(programFolder_ + QStringLiteral("tessaly.chm")));
+    auto* manual = findChild<ManualWindow*>();
+    if (!manual)
+        manual = new ManualWindow([this](int n) { return UIText(n); }, this);
+    manual->ShowManual(ManualFile(RunningSharedDataFolder(), parameters_.language()));
 }
 
 void TForm1::sbinfosClick()

@@ -39,7 +39,7 @@ class Tfimportcsv;
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    // `programFolder` ends with '/'; the application passes the executable's folder.
+    // `programFolder` ends with '/'; the application passes the folder its rule chose (portable or installed).
     explicit TForm1(const QString& programFolder, QWidget* parent = nullptr);
     ~TForm1() override;
 

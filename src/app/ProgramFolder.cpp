@@ -1,16 +1,18 @@
 #include "app/ProgramFolder.h"
 
 #include <QCoreApplication>
-#include <QDir>
 
 namespace tessaly::app {
 
-QString ProgramFolder()
+folders::FolderChoice RunningFolderChoice()
 {
-    QString folder = QCoreApplication::applicationDirPath();
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
+    return folders::ChooseProgramFolder(QCoreApplication::applicationDirPath().toStdString(),
+                                        folders::EnvironmentOfProcess());
+}
+
+QString ProgramFolder(const folders::FolderChoice& choice)
+{
+    return QString::fromStdString(choice.folder.string());
 }
 
 } // namespace tessaly::app

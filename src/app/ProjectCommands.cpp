@@ -27,6 +27,7 @@ constexpr int kCannotWriteArchiveText = 314;
 constexpr int kUnsavedCaptionText = 427;
 constexpr int kUnsavedQuestionText = 428;
 constexpr int kMissingFontsText = 487;
+constexpr int kNoSuchProjectText = 532;
 
 std::filesystem::path toPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 QString fromPath(const std::filesystem::path& path) { return QFile::decodeName(QByteArray::fromStdString(path.string())); }
@@ -177,6 +178,21 @@ void ProjectCommands::OpenProjectDialog()
     if (!ConfirmLabelMayBeDropped())
         return;
     const QString file = chooseOpenFile(text_(1), documentFolder());
+    openConfirmed(file);
+}
+
+void ProjectCommands::OpenProjectFile(const QString& path)
+{
+    if (!QFileInfo(path).isFile()) {
+        showError(text_(kNoSuchProjectText).arg(path));
+        return;
+    }
+    if (ConfirmLabelMayBeDropped())
+        openConfirmed(QFileInfo(path).absoluteFilePath());
+}
+
+void ProjectCommands::openConfirmed(const QString& file)
+{
     if (!file.isEmpty() && OpenProject(file))
         currentProjectFile_ = file;
     if (updatePrintModeTabs)

@@ -30,6 +30,9 @@ public:
     // with a changed label (ConfirmLabelMayBeDropped).
     void NewProject();
     void OpenProjectDialog();
+    // Opens `path` as the open command does after its dialog (a project given on the command
+    // line or dropped on the window): asks about a changed label first; a missing file is said.
+    void OpenProjectFile(const QString& path);
     void SaveProject();
 
     // Whether the label may be replaced or closed: true when nothing was changed since it was
@@ -82,6 +85,7 @@ public:
     std::function<void(bool fine)> setFineBarcodeQuality;
 
 private:
+    void openConfirmed(const QString& file);
     bool applyProjectFiles(const project::ProjectFiles& files, bool errorShown);
     void applyLayoutRecord(const project::LayoutRecord& record);
     bool saveThroughDialog();

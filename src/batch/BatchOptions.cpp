@@ -191,7 +191,9 @@ application's print command.
 
   --folder DIR      program folder whose article table (article.dbf), import settings
                     (TLYIMPORT.PAR) and font files (.ttf, .otf, .ttc in it or in its fonts
-                    subfolder) apply; default: the folder of this executable
+                    subfolder) apply; default: the folder of this executable when it may be
+                    written and holds no tessaly.installed file, else the user's data folder
+                    ($XDG_DATA_HOME/tessaly, or ~/.local/share/tessaly), made on first use
   --mode MODE       pages: full sheets; labels: a number of labels; database: one label per
                     copy of every article record (all records, in creation order, each
                     'quantite' times). Default: database when the label uses record fields,
@@ -224,6 +226,7 @@ number, shape, message), or the label holds elements this version cannot draw.
 --backup and --restore: 0 done; 2 wrong command line; 4 the folder's table does not open;
 10 the backup is missing, damaged or holds no usable article.dbf; 11 the backup could not be
 written, or the restored table could not be put in place.
+Either form: 12 the user's data folder cannot be made (no HOME, or not writable).
 Progress goes to standard error when it is a terminal.
 )";
 }

@@ -13,7 +13,7 @@ enum class OutputKind { Pdf, Png, Printer };
 inline constexpr double kDefaultDpm = 11.811024;   // 300 DPI
 
 struct BatchOptions {
-    std::string folder;                 // empty: the executable's folder
+    std::string folder;                 // empty: the default program folder
     std::string project;
     std::optional<PrintMode> mode;      // empty: what the label suggests
     long long count = 1;                // labels mode

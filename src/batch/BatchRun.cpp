@@ -1,5 +1,6 @@
 // The steps of a batch run, each failing with its own exit status.
 #include "batch/BatchRun.h"
+#include "folders/UserFolder.h"
 
 #include "batch/ArticleTable.h"
 #include "batch/BatchError.h"
@@ -177,26 +178,50 @@ int RunBatch(const BatchOptions& options, std::ostream& errors, bool showProgres
     }
 }
 
-int RunBatchCommand(const std::vector<std::string>& arguments, const std::string& defaultFolder,
+namespace {
+
+// The default program folder, made ready for a run; no value (and the reason on `errors`) when
+// it cannot be.
+std::optional<std::string> ReadyFolder(const folders::FolderChoice& choice, std::ostream& errors)
+{
+    const folders::Preparation prepared = folders::PrepareProgramFolder(choice);
+    if (!prepared.warning.empty())
+        errors << "tessaly-batch: " << prepared.warning << '\n';
+    if (!prepared.Usable()) {
+        errors << "tessaly-batch: " << prepared.error << '\n';
+        return std::nullopt;
+    }
+    return choice.folder.string();
+}
+
+} // namespace
+
+int RunBatchCommand(const std::vector<std::string>& arguments, const folders::FolderChoice& defaultFolder,
                     std::ostream& out, std::ostream& errors, bool showProgress)
 {
     if (const auto table = ParseTableCommand(arguments)) {
-        if (table->error.empty())
-            return RunTableCommand(*table, defaultFolder, errors);
-        errors << "tessaly-batch: " << table->error << "\nTry 'tessaly-batch --help'.\n";
-        return int(ExitCode::Usage);
+        if (!table->error.empty()) {
+            errors << "tessaly-batch: " << table->error << "\nTry 'tessaly-batch --help'.\n";
+            return int(ExitCode::Usage);
+        }
+        const auto folder = table->folder.empty() ? ReadyFolder(defaultFolder, errors) : table->folder;
+        return folder ? RunTableCommand(*table, *folder, errors) : int(ExitCode::ProgramFolder);
     }
     ParseResult parsed = ParseBatchArguments(arguments);
     if (parsed.help) {
-        out << UsageText();
+        out << UsageText() << "\nProgram folder without --folder: " << folders::DescribeChoice(defaultFolder) << '\n';
         return int(ExitCode::Success);
     }
     if (!parsed.options) {
         errors << "tessaly-batch: " << parsed.error << "\nTry 'tessaly-batch --help'.\n";
         return int(ExitCode::Usage);
     }
-    if (parsed.options->folder.empty())
-        parsed.options->folder = defaultFolder;
+    if (parsed.options->folder.empty()) {
+        const auto folder = ReadyFolder(defaultFolder, errors);
+        if (!folder)
+            return int(ExitCode::ProgramFolder);
+        parsed.options->folder = *folder;
+    }
     return RunBatch(*parsed.options, errors, showProgress);
 }
 

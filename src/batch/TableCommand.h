@@ -13,7 +13,7 @@ struct TableCommand {
     enum class Kind { Backup, Restore };
     Kind kind = Kind::Backup;
     std::string archive;   // the ".tyb" file
-    std::string folder;    // empty: the executable's folder
+    std::string folder;    // empty: the default program folder
     std::string error;     // why the command line was refused
 };
 

@@ -62,7 +62,9 @@ int RunWithArguments(int argc, char* argv[])
     // Again without the options Qt took for itself (-platform ...).
     arguments.assign(argv + 1, argv + argc);
     tessaly::batch::TakeVerboseOption(arguments);
-    const std::string folder = QCoreApplication::applicationDirPath().toStdString();
+    // Portable beside a writable executable, else the user's data folder (see --help).
+    const auto folder = tessaly::folders::ChooseProgramFolder(QCoreApplication::applicationDirPath().toStdString(),
+                                                              tessaly::folders::EnvironmentOfProcess());
     return tessaly::batch::RunBatchCommand(arguments, folder, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
 }
 

@@ -191,6 +191,8 @@ TEST_F(BatchCommand, HelpDocumentsTheCommand)
     for (const char* option : {"--folder", "--mode", "--count", "--start", "--sheets", "--import", "--pdf", "--png",
                                "--dpm", "--printer", "--fine", "Exit status"})
         EXPECT_TRUE(r.out.contains(option)) << option;
+    // The build tree's folder is writable and unmarked: the portable mode.
+    EXPECT_TRUE(r.out.contains("Program folder without --folder: " TESSALY_BIN_DIR "/ (portable")) << r.out.toStdString();
 }
 
 } // namespace
