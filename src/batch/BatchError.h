@@ -17,6 +17,7 @@ enum class ExitCode : int {
     PrintedWithErrors = 8,   // the output is written, but labels went out without a symbol
     BackupUnusable = 10,   // --restore: the backup is missing, damaged or holds no usable table
     BackupFailed = 11,     // --backup not written, or --restore could not put the table in place
+    Stock = 12,            // --stock: no such stock, or its labels are not the project's size
 };
 
 class BatchError : public std::runtime_error {
