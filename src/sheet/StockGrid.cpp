@@ -55,19 +55,16 @@ bool EvenlySpaced(const std::vector<double>& values)
     return true;
 }
 
-bool SameOrigin(const Origin& a, const Origin& b)
+// Origins on a grid of the tolerance: sorting them makes duplicates neighbours, in n log n even
+// for a hostile template of ten thousand labels in one column.
+bool HasDuplicates(const std::vector<Origin>& origins)
 {
-    return std::abs(a.first - b.first) <= Tolerance && std::abs(a.second - b.second) <= Tolerance;
-}
-
-bool HasDuplicates(std::vector<Origin> origins)
-{
-    std::sort(origins.begin(), origins.end());
-    for (std::size_t i = 0; i < origins.size(); ++i)
-        for (std::size_t k = i + 1; k < origins.size() && origins[k].first - origins[i].first <= Tolerance; ++k)
-            if (SameOrigin(origins[i], origins[k]))
-                return true;
-    return false;
+    std::vector<std::pair<long long, long long>> cells;
+    cells.reserve(origins.size());
+    for (const Origin& o : origins)
+        cells.emplace_back(std::llround(o.first / Tolerance), std::llround(o.second / Tolerance));
+    std::sort(cells.begin(), cells.end());
+    return std::adjacent_find(cells.begin(), cells.end()) != cells.end();
 }
 
 // The pitch along one direction: the spacing of the distinct positions, or the label itself

@@ -18,6 +18,8 @@
 namespace tessaly::sheet {
 namespace {
 
+constexpr long long MaxFileLabels = 1'000'000;
+
 // Lengths beyond a ten-metre roll are damage, not stationery.
 constexpr double MaxLength = 10000;
 
@@ -133,12 +135,16 @@ pugi::xml_node LabelNode(const pugi::xml_node& templateNode)
     throw BadTemplate("no label of a known shape");
 }
 
-void ReadLayouts(const pugi::xml_node& label, LabelStock& stock)
+void ReadLayouts(const pugi::xml_node& label, LabelStock& stock, long long& labelBudget)
 {
     std::vector<TemplateLayout> layouts;
-    for (const pugi::xml_node& node : label.children("Layout"))
+    for (const pugi::xml_node& node : label.children("Layout")) {
         layouts.push_back({Count(node, "nx"), Count(node, "ny"), Length(node, "x0", 0.0), Length(node, "y0", 0.0),
                            Length(node, "dx", 0.0), Length(node, "dy", 0.0)});
+        labelBudget -= static_cast<long long>(layouts.back().nx) * layouts.back().ny;
+        if (labelBudget < 0)
+            throw BadTemplate("too many labels in the file");
+    }
     const StockGridFit fit =
         FitStockGrid(layouts, stock.labelWidth, stock.labelHeight, stock.pageWidth, stock.pageHeight);
     if (!fit.reason.empty())
@@ -151,7 +157,7 @@ void ReadLayouts(const pugi::xml_node& label, LabelStock& stock)
     stock.gapY = fit.gapY;
 }
 
-LabelStock ReadStock(const pugi::xml_node& node, const std::vector<PaperSize>& sizes)
+LabelStock ReadStock(const pugi::xml_node& node, const std::vector<PaperSize>& sizes, long long& labelBudget)
 {
     LabelStock stock;
     stock.brand = node.attribute("brand").value();
@@ -166,12 +172,12 @@ LabelStock ReadStock(const pugi::xml_node& node, const std::vector<PaperSize>& s
     ReadOutline(label, stock);
     if (const pugi::xml_node margin = label.child("Markup-margin"))
         stock.markupMargin = std::max(0.0, Length(margin, "size", 0.0));
-    ReadLayouts(label, stock);
+    ReadLayouts(label, stock, labelBudget);
     return stock;
 }
 
 void ReadTemplate(const pugi::xml_node& node, std::string_view text, const std::string& fileName,
-                  const std::vector<PaperSize>& sizes, TemplateFile& file)
+                  const std::vector<PaperSize>& sizes, long long& labelBudget, TemplateFile& file)
 {
     const std::string brand = node.attribute("brand").value();
     const std::string part = node.attribute("part").value();
@@ -185,7 +191,7 @@ void ReadTemplate(const pugi::xml_node& node, std::string_view text, const std::
         return;
     }
     try {
-        LabelStock stock = ReadStock(node, sizes);
+        LabelStock stock = ReadStock(node, sizes, labelBudget);
         stock.file = where;
         file.stocks.push_back(std::move(stock));
     } catch (const BadTemplate& error) {
@@ -230,8 +236,11 @@ TemplateFile ReadTemplateFile(std::string_view text, const std::string& fileName
                        ": not a template file (its root is \"" + root.name() + "\")";
         return file;
     }
+    // Labels all the file's layouts may place, so that a hostile file cannot keep the reader
+    // busy for minutes: the whole library places about 40,000.
+    long long labelBudget = MaxFileLabels;
     for (const pugi::xml_node& node : root.children("Template"))
-        ReadTemplate(node, text, fileName, paperSizes, file);
+        ReadTemplate(node, text, fileName, paperSizes, labelBudget, file);
     return file;
 }
 

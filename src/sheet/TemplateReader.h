@@ -34,7 +34,7 @@ struct TemplateFile {
 };
 
 // Files beyond this size are refused unread.
-inline constexpr std::size_t MaxTemplateFileBytes = 16u << 20;
+inline constexpr std::size_t MaxTemplateFileBytes = 4u << 20;
 
 // Reads one template file's text; `fileName` only names it in warnings and results. A file
 // that is not well-formed XML, or not a template file, gives one warning and nothing else; a

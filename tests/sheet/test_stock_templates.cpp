@@ -109,7 +109,7 @@ TEST(TemplateReader, LayoutsFitOneGridOrGiveAReason)
         {"within a millimetre of the edge", R"(<Layout nx="1" ny="1" x0="160.9mm" y0="267.9mm"/>)", "", 1, 1},
         {"left of the page", R"(<Layout nx="1" ny="1" x0="-2mm"/>)", "labels run off the page", 0, 0},
         {"no layout", "", "no layout", 0, 0},
-        {"too many", R"(<Layout nx="10000" ny="10000" dx="1" dy="1"/>)", "too many labels on one sheet", 0, 0},
+        {"too many", R"(<Layout nx="200" ny="100" dx="1" dy="1"/>)", "too many labels on one sheet", 0, 0},
         {"bad count", R"(<Layout nx="two" ny="1"/>)", "bad nx \"two\"", 0, 0},
         {"bad length", R"(<Layout nx="1" ny="1" x0="3furlongs"/>)", "bad x0 \"3furlongs\"", 0, 0},
     };
@@ -279,4 +279,17 @@ TEST(StockFit, TheLabelIsCentredOnTheStocksCellsOrRefused)
     EXPECT_EQ(std::get<std::string>(refused),
               "the label is 66 x 25.4 mm on the sheet, but the stock AVERY 5160 takes 66.675 x 25.4 mm labels");
     EXPECT_TRUE(std::holds_alternative<std::string>(FitLabelToStock(stock, 66.675, 25.4, true)));
+}
+
+TEST(TemplateReader, AFileMayNotPlaceMoreThanAMillionLabels)
+{
+    std::string templates;
+    for (int i = 0; i < 101; ++i)   // 100 x 100 labels of 1 x 1 mm each, within a 200 mm page
+        templates += "<Template brand=\"B\" part=\"" + std::to_string(i) +
+                     "\" size=\"Other\" width=\"200mm\" height=\"200mm\"><Label-rectangle width=\"1mm\" "
+                     "height=\"1mm\"><Layout nx=\"100\" ny=\"100\" dx=\"1.5mm\" dy=\"1.5mm\"/></Label-rectangle></Template>\n";
+    const TemplateFile file = Read(templates);
+    EXPECT_EQ(file.stocks.size(), 100u);
+    ASSERT_EQ(file.unsupported.size(), 1u);
+    EXPECT_EQ(file.unsupported[0].reason, "too many labels in the file");
 }
