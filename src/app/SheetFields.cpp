@@ -4,6 +4,7 @@
 #include "document/core/Document.h"
 #include "sheet/LengthText.h"
 #include "sheet/SheetGrid.h"
+#include "sheet/StockFit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <variant>
 
 namespace tessaly::app {
 namespace {
@@ -181,6 +183,7 @@ void SheetFields::buildPageGroup()
     orientation_ = new QCheckBox(text_(192));
     orientation_->setObjectName(QStringLiteral("chorientation"));
     grid->addWidget(orientation_, 3, 0, 1, 4);
+    connect(orientation_, &QCheckBox::clicked, this, [this] { FollowOrientation(); });
     grid->setColumnStretch(4, 1);
 }
 
@@ -222,14 +225,32 @@ void SheetFields::SelectPredefinedSize()
 
 void SheetFields::ApplyStock(const sheet::LabelStock& stock)
 {
+    // A library stock is the physical sheet: a turned label takes its cells' height as width,
+    // and its rows count from the bottom edge. The built-in stocks fill the fields as the size
+    // list does.
+    const bool vertical = verticalOrientation();
     sheet::SheetLayout layout = sheet::StockLayout(stock);
-    layout.verticalOrientation = verticalOrientation();
+    if (!stock.builtIn)
+        layout = std::get<sheet::SheetLayout>(
+            sheet::FitLabelToStock(stock, vertical ? stock.labelHeight : stock.labelWidth,
+                                   vertical ? stock.labelWidth : stock.labelHeight, vertical));
+    layout.verticalOrientation = vertical;
+    chosenStock_ = stock;
     const double factor = sheet::UnitFactor(displayUnit());
     sheet::CopySheetLengths(layout, layout, [factor](double mm) { return mm / factor; });
     layout.unit = displayUnit();
     setSizeListIndex(0);
     ShowLayout(layout);
     ApplyLabelSize();
+}
+
+void SheetFields::FollowOrientation()
+{
+    if (stock_.stockName.empty() || !chosenStock_ || chosenStock_->Name() != stock_.stockName || chosenStock_->builtIn) {
+        setStock({});   // the counts were those of the sheet as it was turned
+        return;
+    }
+    ApplyStock(*chosenStock_);
 }
 
 void SheetFields::setStock(const sheet::SheetLayout& stock)

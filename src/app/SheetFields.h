@@ -61,6 +61,10 @@ public:
     // name kept with the layout; the size list goes back to its blank item. The choice holds
     // until a length is typed, a predefined size picked or another layout shown.
     void ApplyStock(const sheet::LabelStock& stock);
+    // Ticking or clearing chorientation: a library stock chosen in the list is fitted again for
+    // the turned label (its label fields exchanged); any other stock choice ends, since its
+    // counts were those of the sheet before.
+    void FollowOrientation();
     // The stock chosen, empty for a sheet typed by hand or picked from the 36 sizes.
     const std::string& stockName() const { return stock_.stockName; }
     const sheet::LabelOutline& labelOutline() const { return stock_.outline; }
@@ -148,6 +152,7 @@ private:
     QPushButton* stocksButton_ = nullptr;
     // Only the stock fields count: fixed counts, outline, name.
     sheet::SheetLayout stock_;
+    std::optional<sheet::LabelStock> chosenStock_;   // the last chosen in the list, whole
     QCheckBox* orientation_ = nullptr;
     QRadioButton* unitMm_ = nullptr;
     QRadioButton* unitInch_ = nullptr;

@@ -7,6 +7,8 @@
 #include "project/LayoutRecord.h"
 #include "sheet/SheetGrid.h"
 
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -132,4 +134,31 @@ TEST(StockList, OwnStockSavedAndReadBack)
                         &sheet::LabelStock::outerMarginY, &sheet::LabelStock::gapX, &sheet::LabelStock::gapY})
         EXPECT_NEAR(own->*length, original->*length, 1e-4);
     EXPECT_EQ(list.Grid()->item(0, 0)->text(), "Mine shelf 2") << "the list shows the stock saved";
+}
+
+TEST(StockList, TurningTheLabelKeepsALibraryStocksSheet)
+{
+    StockList list;
+    list.Load();
+    list.Search("6030");
+    list.dialog.ChooseCurrent();
+    LabelSheet& sheet = list.sheet;
+    auto* orientation = sheet.fields.pageGroup()->findChild<QCheckBox*>("chorientation");
+    orientation->click();   // ticked before the stock is applied, then cleared again
+    sheet.fields.ApplyStock(*list.dialog.chosen());
+    // The label turned a quarter: 30 x 60 mm on the design surface, the same 3 x 9 cells, rows
+    // placed from the bottom edge (297 - 8 - 9 x 31.5 + 1.5 below the last row).
+    EXPECT_EQ(sheet.texts(), QStringList({"30.00", "60.00", "210.00", "297.00", "10.00", "7.00", "5.00", "1.50"}));
+    EXPECT_EQ(sheet.fields.LabelsPerPage(), 27);
+    orientation->click();
+    EXPECT_EQ(sheet.texts(), QStringList({"60.00", "30.00", "210.00", "297.00", "10.00", "8.00", "5.00", "1.50"}));
+    EXPECT_EQ(sheet.fields.stockName(), "Test 6030");
+
+    // A stock read back from a project is only known by its counts: turning ends it.
+    const sheet::SheetLayout layout = sheet.fields.layout();
+    LabelSheet reopened;
+    reopened.fields.ShowLayout(layout);
+    reopened.fields.pageGroup()->findChild<QCheckBox*>("chorientation")->click();
+    EXPECT_EQ(reopened.fields.stockName(), "");
+    EXPECT_EQ(reopened.fields.layout().fixedColumns, 0);
 }
