@@ -16,6 +16,7 @@
 #include "app/ProjectCommands.h"
 #include "app/ProjectDrop.h"
 #include "app/SheetFields.h"
+#include "app/StockCommands.h"
 #include "document/core/Document.h"
 #include "document/effects/EffectClasses.h"
 #include "document/shapes/BitmapShape.h"
@@ -277,6 +278,8 @@ void TForm1::connectProjectCommands()
         if (view::TdtpDocumentView* preview = printTab_->previewWindow()->view())
             preview->SetRulerUnits(unit == sheet::Unit::Inch ? view::TRulerUnit::ruInch : view::TRulerUnit::ruMilli);
     };
+    stocks_ = new StockCommands(*sheet_, *designTab_->Fdocument(), printTab_->previewWindow()->view(), programFolder_,
+                                [this](int n) { return UIText(n); }, this);
     projects_ = std::make_unique<ProjectCommands>(programFolder_, *sheet_, [this](int n) { return UIText(n); });
     projects_->dialogParent = this;
     auto connectButton = [this](const char* name, void (ProjectCommands::*command)()) {

@@ -32,6 +32,7 @@ class DesignWorkspace;
 class PrintTab;
 class ProjectCommands;
 class SheetFields;
+class StockCommands;
 class Tfapropos;
 class Tfexportimage;
 class Tfimportcsv;
@@ -67,6 +68,7 @@ public:
     DesignTab* designTab() const { return designTab_; }
     DesignWorkspace* design() const { return design_.get(); }
     SheetFields* sheetFields() const { return sheet_; }
+    StockCommands* stockCommands() const { return stocks_; }
     PrintTab* printTab() const { return printTab_; }
     BarcodeExportTab* exportTab() const { return exportTab_; }
     Tfexportimage* exportImage() const { return exportImage_; }
@@ -144,6 +146,7 @@ private:
     BarcodeExportTab* exportTab_ = nullptr;
     Tfexportimage* exportImage_ = nullptr;
     std::unique_ptr<ProjectCommands> projects_;
+    StockCommands* stocks_ = nullptr;
 };
 
 } // namespace tessaly::app

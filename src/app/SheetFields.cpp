@@ -4,6 +4,7 @@
 #include "document/core/Document.h"
 #include "sheet/LengthText.h"
 #include "sheet/SheetGrid.h"
+#include "sheet/StockFit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QAbstractItemView>
 #include <QScrollBar>
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <variant>
 
 namespace tessaly::app {
 namespace {
@@ -137,6 +140,8 @@ QLineEdit* SheetFields::makeLengthField(int i, const char* objectName, const cha
     field->setAlignment(Qt::AlignRight);
     field->setMaximumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("00000000.00")) + 16);
     connect(field, &QLineEdit::editingFinished, this, [this, field] { NormaliseField(field); });
+    // A length typed by hand makes the sheet the user's own: the stock's counts no longer apply.
+    connect(field, &QLineEdit::textEdited, this, [this] { setStock({}); });
     lengths_[static_cast<std::size_t>(i)] = field;
     return field;
 }
@@ -156,6 +161,9 @@ void SheetFields::buildFormatGroup()
     sizeList_->setObjectName(QStringLiteral("Comblistetailleetiquette"));
     connect(sizeList_, &QComboBox::activated, this, [this] { SelectPredefinedSize(); });
     form->addRow(sizeList_);
+    stocksButton_ = new QPushButton(text_(567));
+    stocksButton_->setObjectName(QStringLiteral("btStocks"));
+    form->addRow(stocksButton_);
 }
 
 void SheetFields::buildPageGroup()
@@ -175,6 +183,7 @@ void SheetFields::buildPageGroup()
     orientation_ = new QCheckBox(text_(192));
     orientation_->setObjectName(QStringLiteral("chorientation"));
     grid->addWidget(orientation_, 3, 0, 1, 4);
+    connect(orientation_, &QCheckBox::clicked, this, [this] { FollowOrientation(); });
     grid->setColumnStretch(4, 1);
 }
 
@@ -210,7 +219,53 @@ void SheetFields::SelectPredefinedSize()
     if (!entry || *entry < 0 || *entry > sheet::LabelSizeCount)
         return;
     setLengthTexts(sheet::PredefinedSizeTexts(*sizeTable_, *entry, displayUnit(), decimalSeparator_));
+    setStock({});
     ApplyLabelSize();
+}
+
+void SheetFields::ApplyStock(const sheet::LabelStock& stock)
+{
+    // A library stock is the physical sheet: a turned label takes its cells' height as width,
+    // and its rows count from the bottom edge. The built-in stocks fill the fields as the size
+    // list does.
+    const bool vertical = verticalOrientation();
+    sheet::SheetLayout layout = sheet::StockLayout(stock);
+    if (!stock.builtIn)
+        layout = std::get<sheet::SheetLayout>(
+            sheet::FitLabelToStock(stock, vertical ? stock.labelHeight : stock.labelWidth,
+                                   vertical ? stock.labelWidth : stock.labelHeight, vertical));
+    layout.verticalOrientation = vertical;
+    chosenStock_ = stock;
+    const double factor = sheet::UnitFactor(displayUnit());
+    sheet::CopySheetLengths(layout, layout, [factor](double mm) { return mm / factor; });
+    layout.unit = displayUnit();
+    setSizeListIndex(0);
+    ShowLayout(layout);
+    ApplyLabelSize();
+}
+
+void SheetFields::FollowOrientation()
+{
+    if (stock_.stockName.empty() || !chosenStock_ || chosenStock_->Name() != stock_.stockName || chosenStock_->builtIn) {
+        setStock({});   // the counts were those of the sheet as it was turned
+        return;
+    }
+    ApplyStock(*chosenStock_);
+}
+
+void SheetFields::setStock(const sheet::SheetLayout& stock)
+{
+    const bool changed = stock.fixedColumns != stock_.fixedColumns || stock.fixedRows != stock_.fixedRows ||
+                         stock.stockName != stock_.stockName || stock.outline.shape != stock_.outline.shape ||
+                         stock.outline.cornerRadius != stock_.outline.cornerRadius ||
+                         stock.outline.holeRadius != stock_.outline.holeRadius;
+    stock_ = sheet::SheetLayout{};
+    stock_.fixedColumns = stock.fixedColumns;
+    stock_.fixedRows = stock.fixedRows;
+    stock_.outline = stock.outline;
+    stock_.stockName = stock.stockName;
+    if (changed && stockChanged)
+        stockChanged();
 }
 
 void SheetFields::ChangeUnit(Unit target)
@@ -308,7 +363,12 @@ sheet::SheetLayout SheetFields::layout() const
     sheet::LengthTexts exact;
     for (std::size_t i = 0; i < exact.size(); ++i)
         exact[i] = exactText(lengthMillimetres(i) / sheet::UnitFactor(displayUnit()));
-    return sheet::ReadSheetLayout(exact, verticalOrientation(), displayUnit(), '.');
+    sheet::SheetLayout layout = sheet::ReadSheetLayout(exact, verticalOrientation(), displayUnit(), '.');
+    layout.fixedColumns = stock_.fixedColumns;
+    layout.fixedRows = stock_.fixedRows;
+    layout.outline = stock_.outline;
+    layout.stockName = stock_.stockName;
+    return layout;
 }
 
 int SheetFields::LabelsPerPage() const
@@ -327,6 +387,7 @@ void SheetFields::ShowLayout(const sheet::SheetLayout& layout)
     for (std::size_t i = 0; i < lengths_.size(); ++i)
         exact_[i] = ExactLength{lengths[i], lengths_[i]->text()};
     setVerticalOrientation(layout.verticalOrientation);
+    setStock(layout);
 }
 
 void SheetFields::FollowLabelPage()

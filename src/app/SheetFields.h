@@ -18,6 +18,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QPushButton;
 
 class QLineEdit;
 class QRadioButton;
@@ -49,6 +50,24 @@ public:
     std::function<void()> zoomToPage;
     std::function<void(sheet::Unit)> setLabelRulerUnits;
     std::function<void(sheet::Unit)> setOtherRulerUnits;
+
+    // Called when the stock choice (counts, outline, name) changes: the design surface redraws.
+    std::function<void()> stockChanged;
+
+    // The button `btStocks` of the format group, which opens the stock list.
+    QPushButton* stocksButton() const { return stocksButton_; }
+
+    // Shows a stock of the library (in millimetres) in the current unit, its counts, outline and
+    // name kept with the layout; the size list goes back to its blank item. The choice holds
+    // until a length is typed, a predefined size picked or another layout shown.
+    void ApplyStock(const sheet::LabelStock& stock);
+    // Ticking or clearing chorientation: a library stock chosen in the list is fitted again for
+    // the turned label (its label fields exchanged); any other stock choice ends, since its
+    // counts were those of the sheet before.
+    void FollowOrientation();
+    // The stock chosen, empty for a sheet typed by hand or picked from the 36 sizes.
+    const std::string& stockName() const { return stock_.stockName; }
+    const sheet::LabelOutline& labelOutline() const { return stock_.outline; }
 
     // Ready flag: while clear, the unit buttons convert nothing (a project is being applied).
     bool ready() const { return ready_; }
@@ -127,7 +146,13 @@ private:
         QString shown;
     };
     std::array<std::optional<ExactLength>, 8> exact_{};
+    void setStock(const sheet::SheetLayout& stock);
+
     QComboBox* sizeList_ = nullptr;
+    QPushButton* stocksButton_ = nullptr;
+    // Only the stock fields count: fixed counts, outline, name.
+    sheet::SheetLayout stock_;
+    std::optional<sheet::LabelStock> chosenStock_;   // the last chosen in the list, whole
     QCheckBox* orientation_ = nullptr;
     QRadioButton* unitMm_ = nullptr;
     QRadioButton* unitInch_ = nullptr;

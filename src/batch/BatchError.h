@@ -18,6 +18,7 @@ enum class ExitCode : int {
     BackupUnusable = 10,   // --restore: the backup is missing, damaged or holds no usable table
     BackupFailed = 11,     // --backup not written, or --restore could not put the table in place
     ProgramFolder = 12,    // installed: the user's data folder cannot be made
+    Stock = 13,            // --stock: no such stock, or its labels are not the project's size
 };
 
 class BatchError : public std::runtime_error {

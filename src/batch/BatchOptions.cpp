@@ -68,6 +68,11 @@ const std::map<std::string, Setter>& ValueOptions()
              return n ? std::string() : "--sheets takes a whole number from 1 to " + std::to_string(kMaxSheets);
          }},
         {"--import", [](BatchOptions& o, const std::string& v) { o.importFile = v; return std::string(); }},
+        {"--stock",
+         [](BatchOptions& o, const std::string& v) {
+             o.stock = v;
+             return v.empty() ? std::string("--stock needs a stock name such as \"AVERY 5160\"") : std::string();
+         }},
         {"--dpm",
          [](BatchOptions& o, const std::string& v) {
              const auto n = PositiveNumber(v, kMaxDpm);
@@ -91,7 +96,8 @@ std::optional<OutputKind> OutputOption(const std::string& name)
 
 bool TakesAValue(const std::string& option)
 {
-    return ValueOptions().count(option) > 0 || OutputOption(option) || option == "--backup" || option == "--restore";
+    return ValueOptions().count(option) > 0 || OutputOption(option) || option == "--backup" || option == "--restore" ||
+           option == "--list-stocks";
 }
 
 } // namespace
@@ -183,7 +189,9 @@ std::string UsageText()
     return R"(Usage: tessaly-batch [--folder DIR] PROJECT.tly [--mode pages|labels|database]
                      [--count N] [--start N] [--sheets N] [--import FILE.csv]
                      (--pdf OUT.pdf | --png DIR [--dpm N] | --printer NAME) [--fine]
+                     [--stock "BRAND PART"]
        tessaly-batch [--folder DIR] --backup FILE.tyb | --restore FILE.tyb
+       tessaly-batch [--folder DIR] --list-stocks [TEXT]
        (either form also takes --verbose)
 
 Prints the labels of a saved project without a window, through the same print runs as the
@@ -209,6 +217,14 @@ application's print command.
   --dpm N           PNG resolution in pixels per millimetre (default 11.811024 = 300 DPI)
   --printer NAME    prints one job per sheet on the installed printer NAME
   --fine            barcode quality "Fin" (default: the quality saved with the project)
+  --stock NAME      prints on the label stock NAME ("AVERY 5160", as --list-stocks shows it)
+                    instead of the project's own sheet; the stock's labels must be the size of
+                    the project's label within 0.5 mm (a smaller or larger one is centred)
+  --list-stocks [TEXT]
+                    lists the label stocks (the 36 built-in ones, then the template files of
+                    the machine, of the user and of the folder's templates subfolder) whose
+                    brand, part, description or size ("99.1 x 38.1") match TEXT, with their
+                    label size and labels per sheet, and prints nothing
   --verbose         also writes the diagnostics of the Qt libraries on standard error (for
                     instance about XDG_RUNTIME_DIR); without it standard error holds only
                     tessaly-batch's own messages
@@ -225,7 +241,8 @@ DataMatrix whose value could not be encoded, each named on standard error (sheet
 number, shape, message), or the label holds elements this version cannot draw.
 --backup and --restore: 0 done; 2 wrong command line; 4 the folder's table does not open;
 10 the backup is missing, damaged or holds no usable article.dbf; 11 the backup could not be
-written, or the restored table could not be put in place.
+written, or the restored table could not be put in place; 13 (--stock) no stock of that name,
+or its labels are not the size of the project's label.
 Either form: 12 the user's data folder cannot be made (no HOME, or not writable).
 Progress goes to standard error when it is a terminal.
 )";

@@ -24,6 +24,7 @@ struct BatchOptions {
     std::string target;                 // PDF file, PNG folder or printer name
     double dpm = kDefaultDpm;           // PNG only
     bool fine = false;                  // barcode quality "Fin"
+    std::string stock;                  // "BRAND PART": print on this stock, not the project's sheet
 };
 
 struct ParseResult {

@@ -6,6 +6,7 @@
 #include "batch/BatchError.h"
 #include "batch/BatchOutput.h"
 #include "batch/PrintJobInput.h"
+#include "batch/StockCommand.h"
 #include "batch/TableCommand.h"
 #include "document/effects/EffectClasses.h"
 #include "document/shapes/BitmapShape.h"
@@ -121,11 +122,16 @@ ExitCode Print(const BatchOptions& options, std::ostream& errors, bool showProgr
     document::RegisterBitmapShapeClasses();
     labelshapes::RegisterLabelShapes();
     document::RegisterEffectClasses();
-    const PrintJobInput input = LoadPrintJob(options.project);
+    PrintJobInput input = LoadPrintJob(options.project);
+    const std::string folder = WithSeparator(options.folder);
+    if (!options.stock.empty()) {
+        const document::TdtpPage* label = input.label->CurrentPage();
+        input.layout = LayoutOnStock(options.stock, folder, label->DocWidth(), label->DocHeight(),
+                                     input.layout.verticalOrientation);
+    }
     const PrintMode mode = options.mode.value_or(input.usesRecordFields ? PrintMode::Database : PrintMode::Pages);
     const int start = CheckedStartLabel(mode, options, input.layout);
 
-    const std::string folder = WithSeparator(options.folder);
     document::RegisterFolderFonts(QString::fromStdString(folder));
     // A print-only run never writes the table: one the user may only read still prints.
     data::ArticleBase base(folder, true);
@@ -206,6 +212,12 @@ int RunBatchCommand(const std::vector<std::string>& arguments, const folders::Fo
         }
         const auto folder = table->folder.empty() ? ReadyFolder(defaultFolder, errors) : table->folder;
         return folder ? RunTableCommand(*table, *folder, errors) : int(ExitCode::ProgramFolder);
+    }
+    if (const auto list = ParseListStocksCommand(arguments)) {
+        if (list->error.empty())
+            return RunListStocksCommand(*list, defaultFolder, out, errors);
+        errors << "tessaly-batch: " << list->error << "\nTry 'tessaly-batch --help'.\n";
+        return int(ExitCode::Usage);
     }
     ParseResult parsed = ParseBatchArguments(arguments);
     if (parsed.help) {

@@ -1,6 +1,9 @@
 // Byte layout of "sv2.tp"; floats as their IEEE bits, everything little-endian.
 #include "project/LayoutRecord.h"
 
+#include "sheet/SheetGrid.h"
+
+#include <algorithm>
 #include <bit>
 #include <fstream>
 
@@ -37,6 +40,64 @@ void VisitFields(Record& r, Int&& onInt, Float&& onFloat)
     onInt(44, r.fineBarcodeQuality);
 }
 
+// The stock bytes 48..99.
+constexpr std::size_t StockNameAt = 65;
+
+template <typename Record, typename Int, typename Float>
+void VisitStockFields(Record& r, Int&& onInt, Float&& onFloat)
+{
+    onInt(48, r.fixedColumns);
+    onInt(52, r.fixedRows);
+    onFloat(56, r.cornerRadius);
+    onFloat(60, r.holeRadius);
+}
+
+bool ValidLength(float v)
+{
+    return v >= 0 && v <= 1e4f;   // not-a-number fails both
+}
+
+bool ValidStockName(std::span<const std::uint8_t> bytes)
+{
+    const auto end = std::find(bytes.begin(), bytes.end(), 0);
+    return std::all_of(bytes.begin(), end, [](std::uint8_t b) { return b >= 0x20; }) &&
+           std::all_of(end, bytes.end(), [](std::uint8_t b) { return b == 0; });
+}
+
+// The stock part of the record, or nothing when its bytes do not make sense together.
+void DecodeStock(std::span<const std::uint8_t> bytes, LayoutRecord& record)
+{
+    LayoutRecord stock;
+    VisitStockFields(
+        stock, [&](int at, std::int32_t& v) { v = static_cast<std::int32_t>(GetUint32(&bytes[at])); },
+        [&](int at, float& v) { v = std::bit_cast<float>(GetUint32(&bytes[at])); });
+    stock.shape = bytes[64];
+    const auto name = bytes.subspan(StockNameAt, LayoutRecord::StockNameSize);
+    const bool valid = stock.fixedColumns >= 0 && stock.fixedColumns <= sheet::SheetGrid::MaxCount &&
+                       stock.fixedRows >= 0 && stock.fixedRows <= sheet::SheetGrid::MaxCount &&
+                       ValidLength(stock.cornerRadius) && ValidLength(stock.holeRadius) &&
+                       stock.shape <= std::uint8_t(sheet::LabelShape::Disc) && ValidStockName(name);
+    if (!valid)
+        return;
+    record.fixedColumns = stock.fixedColumns;
+    record.fixedRows = stock.fixedRows;
+    record.cornerRadius = stock.cornerRadius;
+    record.holeRadius = stock.holeRadius;
+    record.shape = stock.shape;
+    record.stockName.assign(name.begin(), std::find(name.begin(), name.end(), 0));
+}
+
+// At most `limit` bytes, never cutting a UTF-8 sequence.
+std::string CutUtf8(const std::string& text, std::size_t limit)
+{
+    if (text.size() <= limit)
+        return text;
+    std::size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
+
 } // namespace
 
 std::array<std::uint8_t, LayoutRecord::Size> EncodeLayoutRecord(const LayoutRecord& record)
@@ -45,6 +106,12 @@ std::array<std::uint8_t, LayoutRecord::Size> EncodeLayoutRecord(const LayoutReco
     VisitFields(
         record, [&](int at, std::int32_t v) { PutUint32(&bytes[at], static_cast<std::uint32_t>(v)); },
         [&](int at, float v) { PutUint32(&bytes[at], std::bit_cast<std::uint32_t>(v)); });
+    VisitStockFields(
+        record, [&](int at, std::int32_t v) { PutUint32(&bytes[at], static_cast<std::uint32_t>(v)); },
+        [&](int at, float v) { PutUint32(&bytes[at], std::bit_cast<std::uint32_t>(v)); });
+    bytes[64] = record.shape;
+    const std::string name = CutUtf8(record.stockName, LayoutRecord::StockNameSize);
+    std::copy(name.begin(), name.end(), bytes.begin() + StockNameAt);
     return bytes;
 }
 
@@ -56,6 +123,7 @@ std::optional<LayoutRecord> DecodeLayoutRecord(std::span<const std::uint8_t> byt
     VisitFields(
         record, [&](int at, std::int32_t& v) { v = static_cast<std::int32_t>(GetUint32(&bytes[at])); },
         [&](int at, float& v) { v = std::bit_cast<float>(GetUint32(&bytes[at])); });
+    DecodeStock(bytes, record);
     return record;
 }
 
@@ -86,6 +154,12 @@ LayoutRecord MakeLayoutRecord(const sheet::SheetLayout& layout, int sizeListInde
     record.unit = layout.unit == sheet::Unit::Inch ? 2 : 1;
     record.verticalOrientation = layout.verticalOrientation ? 1 : 0;
     record.fineBarcodeQuality = fineBarcodeQuality ? 1 : 0;
+    record.fixedColumns = std::clamp(layout.fixedColumns, 0, sheet::SheetGrid::MaxCount);
+    record.fixedRows = std::clamp(layout.fixedRows, 0, sheet::SheetGrid::MaxCount);
+    record.cornerRadius = sheet::ToFloat32(layout.outline.cornerRadius);
+    record.holeRadius = sheet::ToFloat32(layout.outline.holeRadius);
+    record.shape = static_cast<std::uint8_t>(layout.outline.shape);
+    record.stockName = CutUtf8(layout.stockName, LayoutRecord::StockNameSize);
     return record;
 }
 
@@ -104,6 +178,10 @@ sheet::SheetLayout ToSheetLayout(const LayoutRecord& record, sheet::Unit current
     sheet::CopySheetLengths(record, layout);
     layout.verticalOrientation = record.verticalOrientation == 1;
     layout.unit = RecordUnit(record).value_or(currentUnit);
+    layout.fixedColumns = record.fixedColumns;
+    layout.fixedRows = record.fixedRows;
+    layout.outline = {static_cast<sheet::LabelShape>(record.shape), record.cornerRadius, record.holeRadius};
+    layout.stockName = record.stockName;
     return layout;
 }
 

@@ -1,6 +1,7 @@
 // Columns, rows and cell positions of a sheet; the outer margin counts once per direction.
 #include "sheet/SheetGrid.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tessaly::sheet {
@@ -16,6 +17,15 @@ int GridCount(double page, double margin, double cell, double gap)
     return static_cast<int>(std::trunc(quotient));
 }
 
+namespace {
+
+int FixedOr(int fixed, int formula)
+{
+    return fixed > 0 ? std::min(fixed, SheetGrid::MaxCount) : formula;
+}
+
+} // namespace
+
 GridGeometry GeometryOf(const SheetLayout& layout)
 {
     GridGeometry g;
@@ -28,13 +38,18 @@ GridGeometry GeometryOf(const SheetLayout& layout)
     g.gapX = layout.gapX;
     g.gapY = layout.gapY;
     g.verticalOrientation = layout.verticalOrientation;
+    // The stock's counts are those of the sheet as printed, whichever way the label turns.
+    g.fixedColumns = layout.fixedColumns;
+    g.fixedRows = layout.fixedRows;
     return g;
 }
 
 SheetGrid::SheetGrid(const GridGeometry& geometry)
     : geometry_(geometry),
-      columns_(GridCount(geometry.pageWidth, geometry.outerMarginX, geometry.cellWidth, geometry.gapX)),
-      rows_(GridCount(geometry.pageHeight, geometry.outerMarginY, geometry.cellHeight, geometry.gapY))
+      columns_(FixedOr(geometry.fixedColumns,
+                       GridCount(geometry.pageWidth, geometry.outerMarginX, geometry.cellWidth, geometry.gapX))),
+      rows_(FixedOr(geometry.fixedRows,
+                    GridCount(geometry.pageHeight, geometry.outerMarginY, geometry.cellHeight, geometry.gapY)))
 {
 }
 

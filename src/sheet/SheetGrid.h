@@ -16,6 +16,8 @@ struct GridGeometry {
     double gapX = 0;
     double gapY = 0;
     bool verticalOrientation = false;
+    int fixedColumns = 0;   // 0: as many as fit
+    int fixedRows = 0;
 };
 
 // The geometry of a layout in its own unit: cell (label width, label height), exchanged

@@ -82,6 +82,19 @@ std::optional<LabelPageSize> LabelPageSizeFromTexts(std::string_view widthText, 
     return LabelPageSize{LabelPageLength(*width, unit), LabelPageLength(*height, unit)};
 }
 
+SheetLayout StockLayout(const LabelStock& stock)
+{
+    SheetLayout layout;
+    CopySheetLengths(stock, layout);
+    if (!stock.builtIn) {
+        layout.fixedColumns = stock.columns;
+        layout.fixedRows = stock.rows;
+    }
+    layout.outline = stock.outline;
+    layout.stockName = stock.Name();
+    return layout;
+}
+
 bool CheckStartLabel(PrintTab activeTab, std::string_view startLabelText, int labelsPerPage)
 {
     if (activeTab == PrintTab::Pages)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "sheet/LabelSizeTable.h"
+#include "sheet/LabelStock.h"
 #include "sheet/LengthText.h"
 
 #include <array>
@@ -24,7 +25,17 @@ struct SheetLayout {
     double gapY = 0;   // the horizontal strip between rows
     bool verticalOrientation = false;
     Unit unit = Unit::Millimetre;
+    // A stock of the template library keeps its own counts across and down, even where the
+    // formulas would fit another; 0 leaves the count to the formulas.
+    int fixedColumns = 0;
+    int fixedRows = 0;
+    LabelOutline outline;    // drawn on the label; the cell stays its bounding box
+    std::string stockName;   // "BRAND PART" of the library stock chosen, empty otherwise
 };
+
+// A library stock as a sheet layout in millimetres: its counts are kept fixed, except for the
+// 36 built-in stocks, whose counts have always followed the formulas.
+SheetLayout StockLayout(const LabelStock& stock);
 
 // Copies the eight lengths between the records that name them alike (a layout, the layout record
 // of a project, a label stock), each value passed through `convert`.

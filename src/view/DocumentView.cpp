@@ -110,6 +110,11 @@ void TdtpDocumentView::paintEvent(QPaintEvent* event)
     }
     for (const QRect& rect : event->region())
         painter.drawImage(rect.topLeft(), RenderViewport(rect));
+    if (OnPaintPageDecoration && FDocument->CurrentPage()) {
+        const QPoint origin = PageOrigin();
+        const double dpm = FDocument->ScreenDpm();
+        OnPaintPageDecoration(painter, QTransform(dpm, 0, 0, dpm, origin.x(), origin.y()));
+    }
     if (FInteraction && FDocument->Mode() == TdtpViewerModeType::vmEdit && !FDocument->ReadOnly())
         FInteraction->PaintOverlay(painter);
 }

@@ -116,6 +116,9 @@ public:
     QImage RenderViewport(const QRect& clip);
 
     std::function<void()> OnAnimate, OnUpdateScrollPosition;
+    // Draws over the current page after it is painted (the label stock's outline); the
+    // transform maps the page's millimetres to viewport pixels.
+    std::function<void(QPainter&, const QTransform&)> OnPaintPageDecoration;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

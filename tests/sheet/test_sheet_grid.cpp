@@ -119,3 +119,18 @@ TEST(CheckStartLabel, StartMustLieOnTheFirstSheet)
     for (const auto& c : cases)
         EXPECT_EQ(CheckStartLabel(c.tab, c.text, labelsPerPage), c.ok) << c.text;
 }
+
+TEST(SheetGrid, StockCountsStayFixedWhateverFits)
+{
+    SheetLayout layout = FromTexts(L7164, false, Unit::Millimetre);
+    layout.fixedColumns = 2;   // the formulas would fit 3 x 4
+    layout.fixedRows = 5;
+    EXPECT_EQ(SheetGrid(layout).Columns(), 2);
+    EXPECT_EQ(SheetGrid(layout).Rows(), 5);
+    layout.verticalOrientation = true;   // the sheet's counts do not turn with the label
+    EXPECT_EQ(SheetGrid(layout).LabelsPerPage(), 10);
+    layout.fixedColumns = 0;
+    EXPECT_EQ(SheetGrid(layout).Columns(), 2) << "72 mm cells across 210 mm";
+    layout.fixedRows = std::numeric_limits<int>::max();
+    EXPECT_EQ(SheetGrid(layout).Rows(), SheetGrid::MaxCount);
+}
