@@ -215,7 +215,7 @@ int RunBatchCommand(const std::vector<std::string>& arguments, const folders::Fo
     }
     if (const auto list = ParseListStocksCommand(arguments)) {
         if (list->error.empty())
-            return RunListStocksCommand(*list, defaultFolder, out, errors);
+            return RunListStocksCommand(*list, defaultFolder.folder.string(), out, errors);   // read only: never made here
         errors << "tessaly-batch: " << list->error << "\nTry 'tessaly-batch --help'.\n";
         return int(ExitCode::Usage);
     }

@@ -11,7 +11,7 @@
 namespace tessaly::batch {
 
 struct ListStocksCommand {
-    std::string folder;   // empty: the executable's folder
+    std::string folder;   // empty: the program folder (as --help names it)
     std::string query;    // empty: every stock
     std::string error;
 };
