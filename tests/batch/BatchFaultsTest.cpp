@@ -210,10 +210,13 @@ TEST_F(BatchFaults, OutOfMemoryFailsTheRunWithStatus7)
     while (startable < 1024 && runWithin(startable).status == kNotStarted)
         startable += 4;
     ASSERT_LT(startable, 1024);
-    // The window between starting and finishing is narrow, as a run's memory stays flat: the limit
-    // grows a megabyte at a time until a run gets through.
+    // The window between starting and finishing is narrow, as a run's memory stays flat: back down
+    // to the lowest limit the loader starts in, then grow a megabyte at a time until a run gets
+    // through.
+    while (startable > 48 && runWithin(startable - 1).status != kNotStarted)
+        --startable;
     int outOfMemory = 0;
-    for (qint64 extra = 1; extra <= 32; ++extra) {
+    for (qint64 extra = 0; extra <= 32; ++extra) {
         const Outcome r = runWithin(startable + extra);
         EXPECT_TRUE(r.status == 0 || r.status == 7)
             << startable + extra << " MB, status " << r.status << ": " << r.errors.toStdString();
