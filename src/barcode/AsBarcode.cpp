@@ -110,6 +110,8 @@ BarcodeGeometry TAsBarcode::Layout(const MeasureText& measure)
         return geometry;
     const BarFrame frame{typ_, left_, top_, height_, angle_, Color, ColorBar};
     layoutBars(frame, encoding.modules, widths_, geometry);
+    geometry.widths = widths_;
+    geometry.ratio = ratio_;
     layoutText(frame, {showText_, showTextPosition_, text_, ShownTextAff(), textFormatA_}, measure, geometry);
     return geometry;
 }

@@ -24,6 +24,7 @@ struct BatchOptions {
     std::string target;                 // PDF file, PNG folder or printer name
     double dpm = kDefaultDpm;           // PNG only
     bool fine = false;                  // barcode quality "Fin"
+    bool verify = false;                // read every printed symbol back
 };
 
 struct ParseResult {
