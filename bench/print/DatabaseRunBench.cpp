@@ -1,5 +1,6 @@
 // A database run to PDF on "AVERY 5160" sheets, each label holding a Code 128 of field 1, a text of
-// field 2 and an EAN-13 with key of field 3: labels per second and the peak resident memory.
+// field 2 and an EAN-13 with key of field 3: labels per second and the peak resident memory, with
+// and without reading every printed symbol back.
 #include "print/ArticleLabel.h"
 #include "print/LabelShapeHooks.h"
 #include "print/PrintRun.h"
@@ -56,6 +57,7 @@ void BM_DatabaseRunToPdf(benchmark::State& state)
 {
     const int records = int(state.range(0));
     const bool normal = state.range(1) != 0;   // "Normale" (through the caches) or "Fin"
+    const bool verify = state.range(2) != 0;   // every symbol read back from the sheet
     auto label = bench::ArticleLabel();
     values::Tvaleurspeciale calculator;
     RunSetup setup;
@@ -64,6 +66,7 @@ void BM_DatabaseRunToPdf(benchmark::State& state)
     setup.calculator = &calculator;
     setup.hooks = LabelShapeHooks();
     setup.normalBarcodeQuality = normal;
+    setup.verifySymbols = verify;
     QTemporaryDir folder;
     for (auto _ : state) {
         GeneratedRows rows(records);
@@ -72,6 +75,8 @@ void BM_DatabaseRunToPdf(benchmark::State& state)
         sink.Finish();
         if (!result.Completed())
             state.SkipWithError(result.error.toStdString().c_str());
+        else if (!result.unverified.empty())
+            state.SkipWithError(result.unverified.front().message.toStdString().c_str());
     }
     state.SetItemsProcessed(state.iterations() * records);
     rusage usage{};
@@ -79,14 +84,16 @@ void BM_DatabaseRunToPdf(benchmark::State& state)
     state.counters["peak_rss_MiB"] = double(usage.ru_maxrss) / 1024.0;
 }
 BENCHMARK(BM_DatabaseRunToPdf)
-    ->ArgNames({"records", "normal"})
-    ->Args({300, 1})
-    ->Args({300, 0})
-    ->Args({1000, 1})
-    ->Args({1000, 0})
-    ->Args({10000, 1})
-    ->Args({10000, 0})
-    ->Args({30000, 1})
+    ->ArgNames({"records", "normal", "verify"})
+    ->Args({300, 1, 0})
+    ->Args({300, 0, 0})
+    ->Args({1000, 1, 0})
+    ->Args({1000, 0, 0})
+    ->Args({10000, 1, 0})
+    ->Args({10000, 1, 1})
+    ->Args({10000, 0, 0})
+    ->Args({10000, 0, 1})
+    ->Args({30000, 1, 0})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 

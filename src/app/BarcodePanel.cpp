@@ -78,8 +78,10 @@ QString ValidateBarcodeValue(const QString& value, TBarcodeType type)
 QString SampleValueFor(TBarcodeType type)
 {
     switch (type) {
-    case barcode::bcCodeEAN8: return QStringLiteral("12345678");
-    case barcode::bcCodeEAN13: return QStringLiteral("1234567890123");
+    case barcode::bcCodeEAN8: return QStringLiteral("12345670");
+    case barcode::bcCodeEAN13: return QStringLiteral("1234567890128");
+    case barcode::bcCodeUPC_A: return QStringLiteral("03600029145");
+    case barcode::bcCodeUPC_E0: case barcode::bcCodeUPC_E1: return QStringLiteral("123450");
     case barcode::bcCodeUPC_Supp2: return QStringLiteral("12");
     case barcode::bcCodeUPC_Supp5: return QStringLiteral("12345");
     default: return QStringLiteral("1234567890");

@@ -152,14 +152,15 @@ constexpr int kRunFailedText = 429;
 constexpr int kNoPrinterText = 289;
 constexpr std::size_t kListedFailures = 20;
 constexpr int kPictureFailuresText = 339;
+constexpr int kVerifySymbolsText = 497;        // "Vérifier les symboles"
+constexpr int kUnverifiedText = 498;           // the heading of the labels whose symbols do not verify
 
-// The labels that went out without a symbol, the first kListedFailures of them one a line, then
-// how many more.
-QString PaintFailureMessage(const std::vector<print::LabelFailure>& failures, const std::function<QString(int)>& text)
+// The labels named in `failures` under the heading `heading`, the first kListedFailures of them
+// one a line, then how many more.
+QString FailureList(const std::vector<print::LabelFailure>& failures, const std::function<QString(int)>& text,
+                    int heading)
 {
-    const bool onlyPictures = std::all_of(failures.begin(), failures.end(),
-                                          [](const print::LabelFailure& f) { return f.messageText != 0; });
-    QString message = text(onlyPictures ? kPictureFailuresText : kFailuresText);
+    QString message = text(heading);
     const std::size_t listed = std::min(failures.size(), kListedFailures);
     for (std::size_t i = 0; i < listed; ++i) {
         const print::LabelFailure& f = failures[i];
@@ -173,6 +174,14 @@ QString PaintFailureMessage(const std::vector<print::LabelFailure>& failures, co
     if (failures.size() > listed)
         message += QLatin1Char('\n') + text(kMoreFailuresText).arg(failures.size() - listed);
     return message;
+}
+
+// The labels that went out without a symbol.
+QString PaintFailureMessage(const std::vector<print::LabelFailure>& failures, const std::function<QString(int)>& text)
+{
+    const bool onlyPictures = std::all_of(failures.begin(), failures.end(),
+                                          [](const print::LabelFailure& f) { return f.messageText != 0; });
+    return FailureList(failures, text, onlyPictures ? kPictureFailuresText : kFailuresText);
 }
 
 } // namespace
@@ -215,6 +224,9 @@ PrintTab::PrintTab(std::function<QString(int)> text, QWidget* parent)
     forcePaper_ = new QCheckBox(text_(191), this);
     forcePaper_->setObjectName(QStringLiteral("chforcetaille"));
     layout->addWidget(forcePaper_);
+    verifySymbols_ = new QCheckBox(text_(kVerifySymbolsText), this);
+    verifySymbols_->setObjectName(QStringLiteral("chverifiersymboles"));
+    layout->addWidget(verifySymbols_);
     layout->addWidget(buildModeTabs());
 
     auto* buttons = new QHBoxLayout;
@@ -468,6 +480,7 @@ std::optional<print::RunSetup> PrintTab::runSetup()
     setup.hooks = hooks;
     setup.normalBarcodeQuality = normalBarcodeQuality();
     setup.qualityLevel = qualityLevel();
+    setup.verifySymbols = verifySymbols_->isChecked();
     return setup;
 }
 
@@ -514,6 +527,8 @@ std::optional<print::RunResult> PrintTab::PrintCommand()
         showWarning(text_(kInformationText), text_(kUnknownContentText));
     if (!result.failures.empty())
         showWarning(text_(kInformationText), PaintFailureMessage(result.failures, text_));
+    if (!result.unverified.empty())
+        showWarning(text_(kInformationText), FailureList(result.unverified, text_, kUnverifiedText));
     return result;
 }
 

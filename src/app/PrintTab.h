@@ -125,6 +125,7 @@ private:
     values::Tvaleurspeciale ownCalculator_;
     QTabWidget* modes_ = nullptr;
     QCheckBox* forcePaper_ = nullptr;
+    QCheckBox* verifySymbols_ = nullptr;
     QRadioButton* quality_[4] = {};
     QCheckBox* pageBreakPerRecord_ = nullptr;
     QComboBox* pageBreakField_ = nullptr;

@@ -1,6 +1,8 @@
 // TAsBarcode: properties with change notification, Width, and the encode-then-layout sequence.
 #include "barcode/AsBarcode.h"
 
+#include "barcode/BarcodeError.h"
+
 #include <cstdint>
 #include <cstdlib>
 
@@ -85,6 +87,21 @@ void TAsBarcode::SetWidth(int value)
         SetModul(static_cast<int>(std::int64_t(modul_) * value / current));
 }
 
+std::string_view TAsBarcode::ShownTextAff() const
+{
+    // A value shown as typed ("123") while the bars carry it padded or completed (0000000000123):
+    // the line shows what the bars carry.
+    if (textAff_.empty() || textAff_ == text_)
+        return textAff_;
+    try {
+        if (encode(typ_, textAff_, {checksum_, CheckSumMethod}).text == text_)
+            return text_;
+    } catch (const BarcodeError&) {
+        // Not a form of the value: shown as it is.
+    }
+    return textAff_;
+}
+
 BarcodeGeometry TAsBarcode::Layout(const MeasureText& measure)
 {
     const Encoding encoding = BuildModules();
@@ -93,8 +110,9 @@ BarcodeGeometry TAsBarcode::Layout(const MeasureText& measure)
         return geometry;
     const BarFrame frame{typ_, left_, top_, height_, angle_, Color, ColorBar};
     layoutBars(frame, encoding.modules, widths_, geometry);
-    layoutText(frame, {showText_, showTextPosition_, text_, textAff_, textFormatA_}, measure,
-               geometry);
+    geometry.widths = widths_;
+    geometry.ratio = ratio_;
+    layoutText(frame, {showText_, showTextPosition_, text_, ShownTextAff(), textFormatA_}, measure, geometry);
     return geometry;
 }
 

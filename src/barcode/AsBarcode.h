@@ -94,6 +94,8 @@ public:
 
 private:
     template <typename T> void assign(T& field, T value);
+    // TextAff, or Text when TextAff is the value Text was encoded from.
+    std::string_view ShownTextAff() const;
     void changed();
 
     int height_ = 0;

@@ -22,42 +22,68 @@ void appendParity(std::string& modules, char digit, bool even)
     even ? appendSetB(modules, digit) : appendSetA(modules, digit);
 }
 
-void ean8(std::string_view text, const EncodeOptions& options, std::string& modules)
+// A retail number is `length` digits, the last its check digit. One digit short, the check digit is
+// computed; shorter, the number is zero-padded to its full length as the bars carry it. A number
+// whose last digit is not the check digit is refused: no reader accepts such a symbol.
+void completeRetailNumber(std::string& digits, std::size_t length, std::string_view name,
+                          char (*checkDigit)(std::string_view number))
+{
+    if (digits.size() > length)
+        throw BarcodeError("Invalid Text len (" + std::string(name) + ")");
+    if (digits.size() + 1 == length)
+        digits.push_back(checkDigit(digits));
+    digits = zeroPad(digits, length);
+    const char expected = checkDigit(std::string_view(digits).substr(0, length - 1));
+    if (digits.back() != expected)
+        throw BarcodeError(wrongCheckDigitMessage(name, expected));
+}
+
+char modulo10(std::string_view number) { return modulo10CheckDigit(number); }
+
+void ean8(const EncodeOptions& options, Encoding& out)
 {
     std::string digits;
     if (options.checksum) {
-        const std::string padded = zeroPad(text, 7);
+        const std::string padded = zeroPad(out.text, 7);
         digits = padded.substr(padded.size() - 7);
         appendCheckDigit(digits, options.method);
+        if (digits.size() != 8)
+            throw BarcodeError("Invalid Text len (EAN8)");
     } else {
-        digits = zeroPad(text, 8);
-    }
-    if (digits.size() != 8)
-        throw BarcodeError("Invalid Text len (EAN8)");
-    modules += kGuard;
+        // Only here is the text rewritten: the check-sum path pads and cuts anew at every encoding.
+        completeRetailNumber(out.text, 8, "EAN8", modulo10);
+        digits = out.text;   // the text line shows the digits the bars carry
+    }   // the text line shows the digits the bars carry
+    out.modules += kGuard;
     for (int i = 0; i < 4; ++i)
-        appendSetA(modules, digits[i]);
-    modules += kCentre;
+        appendSetA(out.modules, digits[i]);
+    out.modules += kCentre;
     for (int i = 4; i < 8; ++i)
-        appendSetC(modules, digits[i]);
-    modules += kGuard;
+        appendSetC(out.modules, digits[i]);
+    out.modules += kGuard;
 }
 
-void ean13(std::string_view text, const EncodeOptions& options, std::string& modules)
+void ean13(const EncodeOptions& options, Encoding& out)
 {
-    std::string digits = zeroPad(text, options.checksum ? 12 : 13);
-    if (options.checksum)
+    std::string digits;
+    if (options.checksum) {
+        digits = zeroPad(out.text, 12);
         appendCheckDigit(digits, options.method);
-    if (digits.size() != 13)
-        throw BarcodeError("Invalid Text len (EAN13)");
+        if (digits.size() != 13)
+            throw BarcodeError("Invalid Text len (EAN13)");
+    } else {
+        // Only here is the text rewritten: the check-sum path pads and cuts anew at every encoding.
+        completeRetailNumber(out.text, 13, "EAN13", modulo10);
+        digits = out.text;   // the text line shows the digits the bars carry
+    }
     const std::string_view parity = p::kEan13Parity[digitValue(digits[0])];
-    modules += kGuard;
+    out.modules += kGuard;
     for (int i = 1; i < 7; ++i)
-        appendParity(modules, digits[i], parity[i - 1] == 'B');
-    modules += kCentre;
+        appendParity(out.modules, digits[i], parity[i - 1] == 'B');
+    out.modules += kCentre;
     for (int i = 7; i < 13; ++i)
-        appendSetC(modules, digits[i]);
-    modules += kGuard;
+        appendSetC(out.modules, digits[i]);
+    out.modules += kGuard;
 }
 
 void upcA(const EncodeOptions& options, Encoding& out)
@@ -69,8 +95,9 @@ void upcA(const EncodeOptions& options, Encoding& out)
         out.text = zeroPad(out.text, 11);
         out.text.resize(11);
         out.text.push_back(modulo10CheckDigit(out.text));
+    } else {
+        completeRetailNumber(out.text, 12, "UPC_A", modulo10);
     }
-    out.text = zeroPad(out.text, 12);
     out.modules += kGuard;
     for (int i = 0; i < 6; ++i)
         appendSetA(out.modules, out.text[i]);
@@ -80,19 +107,25 @@ void upcA(const EncodeOptions& options, Encoding& out)
     out.modules += kGuard;
 }
 
-// UPC-E: six digits; the parity row of the check digit c tells the reader c and the
-// number system (E0: row as is, E1: row inverted).
+char upcE0CheckDigit(std::string_view digits) { return upcECheckDigit('0', digits); }
+char upcE1CheckDigit(std::string_view digits) { return upcECheckDigit('1', digits); }
+
+// UPC-E: six digits and the check digit of the UPC-A number they stand for; the parity row of
+// the check digit tells the reader that digit and the number system (E0: row as is, E1: row
+// inverted).
 void upcE(bool system1, const EncodeOptions& options, Encoding& out)
 {
-    // With the check digit to add, six digits are padded to six, not seven, so the last
-    // one typed is not pushed out by the check digit.
-    out.text = zeroPad(out.text, options.checksum ? 6 : 7);
-    const char c = modulo10CheckDigit(std::string_view(out.text).substr(0, 6));
+    const auto checkDigit = system1 ? upcE1CheckDigit : upcE0CheckDigit;
     if (options.checksum) {
+        // Six digits are padded to six, not seven, so the last one typed is not pushed out by
+        // the check digit.
+        out.text = zeroPad(out.text, 6);
         out.text.resize(6);
-        out.text.push_back(c);
+        out.text.push_back(checkDigit(out.text));
+    } else {
+        completeRetailNumber(out.text, 7, system1 ? "UPC_E1" : "UPC_E0", checkDigit);
     }
-    const std::string_view parity = p::kUpcEParity[digitValue(c)];
+    const std::string_view parity = p::kUpcEParity[digitValue(out.text[6])];
     out.modules += kGuard;
     for (int i = 0; i < 6; ++i)
         appendParity(out.modules, out.text[i], (parity[i] == 'E') != system1);
@@ -137,8 +170,8 @@ void supplement2(Encoding& out)
 void encodeEanUpc(TBarcodeType type, const EncodeOptions& options, Encoding& out)
 {
     switch (type) {
-    case bcCodeEAN8: ean8(out.text, options, out.modules); break;
-    case bcCodeEAN13: ean13(out.text, options, out.modules); break;
+    case bcCodeEAN8: ean8(options, out); break;
+    case bcCodeEAN13: ean13(options, out); break;
     case bcCodeUPC_A: upcA(options, out); break;
     case bcCodeUPC_E0: upcE(false, options, out); break;
     case bcCodeUPC_E1: upcE(true, options, out); break;

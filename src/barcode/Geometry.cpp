@@ -48,9 +48,11 @@ struct Rotation {
     }
 };
 
-// Elements (numbered from 1) after which an EAN digit position is recorded; 0 = position 0.
-constexpr std::array<int, 8> kEan8DigitAfter{4, 8, 12, 16, 24, 28, 32, 36};
-constexpr std::array<int, 13> kEan13DigitAfter{0, 4, 8, 12, 16, 20, 24, 33, 37, 41, 45, 49, 53};
+// Elements (numbered from 1) after which the symbol character of each EAN digit begins: the
+// guards take three elements, the centre guard five, every digit four. The leading digit of an
+// EAN-13 has no character; it is written before the start guard (-1).
+constexpr std::array<int, 8> kEan8CharacterAfter{3, 7, 11, 15, 24, 28, 32, 36};
+constexpr std::array<int, 13> kEan13CharacterAfter{-1, 3, 7, 11, 15, 19, 23, 32, 36, 40, 44, 48, 52};
 
 bool isEan(TBarcodeType type) { return type == bcCodeEAN8 || type == bcCodeEAN13; }
 
@@ -103,12 +105,22 @@ void layoutBars(const BarFrame& frame, std::string_view modules, const ModuleWid
     geometry.digitPositions.fill(0);
     const Rotation rotation(frame, geometry.width);
     const bool ean = isEan(frame.type);
-    const auto& digitAfter = frame.type == bcCodeEAN8 ? std::span<const int>(kEan8DigitAfter)
-                                                      : std::span<const int>(kEan13DigitAfter);
+    geometry.digitWidths.fill(0);
+    const auto& characterAfter = frame.type == bcCodeEAN8 ? std::span<const int>(kEan8CharacterAfter)
+                                                          : std::span<const int>(kEan13CharacterAfter);
     const int count = static_cast<int>(modules.size());
     int x = frame.type == bcCodeEAN13 ? 2 * widths.width[1] : 0; // room for the leading digit
+    if (frame.type == bcCodeEAN13)
+        geometry.digitWidths[0] = x;
     geometry.bars.reserve(modules.size());
     for (int i = 1; i <= count; ++i) {
+        if (ean)
+            for (std::size_t k = 0; k < characterAfter.size(); ++k) {
+                if (characterAfter[k] == i - 1)
+                    geometry.digitPositions[k] = x;
+                else if (characterAfter[k] == i - 5 && i >= 5)
+                    geometry.digitWidths[k] = x - geometry.digitPositions[k];
+            }
         const Element e = widths.element(modules[i - 1]);
         int h = e.kind == ElementKind::ShortBar ? frame.height * 2 / 5 : frame.height;
         if (ean && isGuard(frame.type, i, count))
@@ -119,10 +131,6 @@ void layoutBars(const BarFrame& frame, std::string_view modules, const ModuleWid
                                   rotation.map(right, 0)},
                                  color});
         x += e.width;
-        if (ean)
-            for (std::size_t k = 0; k < digitAfter.size(); ++k)
-                if (digitAfter[k] == i)
-                    geometry.digitPositions[k] = x;
     }
 }
 
@@ -139,10 +147,15 @@ void layoutText(const BarFrame& frame, const TextLine& line, const MeasureText& 
         eanLayout = (line.textAff.empty() || line.textAff == line.text) && isEan(frame.type) &&
                     line.position == stpBottomLeft && frame.angle == 0;
         if (eanLayout) {
+            // Each digit centred under its symbol character, so both halves are evenly spaced;
+            // the leading digit of an EAN-13 right-aligned before the start guard.
             const std::size_t digits = frame.type == bcCodeEAN8 ? 8 : 13;
-            for (std::size_t k = 0; k < std::min(digits, line.text.size()); ++k)
-                geometry.texts.push_back({{anchor.x + geometry.digitPositions[k], anchor.y},
-                                          std::string(1, line.text[k])});
+            for (std::size_t k = 0; k < std::min(digits, line.text.size()); ++k) {
+                const std::string digit(1, line.text[k]);
+                const int room = geometry.digitWidths[k] - measure(digit).width;
+                const int offset = frame.type == bcCodeEAN13 && k == 0 ? room : room / 2;
+                geometry.texts.push_back({{anchor.x + geometry.digitPositions[k] + offset, anchor.y}, digit});
+            }
         } else if (!line.textAff.empty() && line.textAff != shown && line.textAff != line.text) {
             geometry.texts.push_back({anchor, std::string(line.textAff)});
         } else if (!line.textFormat.empty()) {

@@ -46,7 +46,12 @@ struct BarcodeGeometry {
     std::vector<TextPlacement> texts;
     double textAngle = 0;           // degrees, counter-clockwise, in steps of 0.1
     int width = 0;                  // total width of the module string
-    std::array<int, 13> digitPositions{}; // EAN-8 / EAN-13 digit offsets from `Left`
+    ModuleWidths widths{};          // of the module classes the bars were laid out with
+    double ratio = 2.0;             // the wide-to-narrow ratio they came from
+    // EAN-8 / EAN-13: where the symbol character of each digit begins (offsets from `Left`) and
+    // its width; for the leading digit of an EAN-13, the room before the start guard.
+    std::array<int, 13> digitPositions{};
+    std::array<int, 13> digitWidths{};
 };
 
 // Where and how the bars go: everything the bar geometry needs besides the modules.

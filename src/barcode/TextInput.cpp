@@ -52,4 +52,34 @@ char modulo10CheckDigit(std::string_view digits)
     return static_cast<char>('0' + (r == 0 ? 0 : 10 - r));
 }
 
+std::string expandUpcE(char system, std::string_view six)
+{
+    const std::string d = zeroPad(six, 6);
+    std::string manufacturer, product;
+    switch (d[5]) {
+    case '0': case '1': case '2':
+        manufacturer = {d[0], d[1], d[5], '0', '0'};
+        product = {'0', '0', d[2], d[3], d[4]};
+        break;
+    case '3':
+        manufacturer = {d[0], d[1], d[2], '0', '0'};
+        product = {'0', '0', '0', d[3], d[4]};
+        break;
+    case '4':
+        manufacturer = {d[0], d[1], d[2], d[3], '0'};
+        product = {'0', '0', '0', '0', d[4]};
+        break;
+    default:
+        manufacturer = d.substr(0, 5);
+        product = {'0', '0', '0', '0', d[5]};
+        break;
+    }
+    return system + manufacturer + product;
+}
+
+char upcECheckDigit(char system, std::string_view six)
+{
+    return modulo10CheckDigit(expandUpcE(system, six.substr(0, 6)));
+}
+
 } // namespace tessaly::barcode

@@ -28,4 +28,12 @@ int weightedSumFromRight(std::string_view digits);
 // non-digits counting 0; the digit brings the sum up to a multiple of 10.
 char modulo10CheckDigit(std::string_view digits);
 
+// The UPC-A number, eleven digits without its check digit, that the six digits of a UPC-E
+// symbol stand for in number system `system` ('0' or '1'): the zeros UPC-E leaves out are put
+// back where the sixth digit says.
+std::string expandUpcE(char system, std::string_view six);
+
+// The check digit of a UPC-E symbol: that of the UPC-A number it stands for.
+char upcECheckDigit(char system, std::string_view six);
+
 } // namespace tessaly::barcode

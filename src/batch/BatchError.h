@@ -15,6 +15,7 @@ enum class ExitCode : int {
     Printer = 6,      // no installed printer of that name
     Output = 7,       // the run or the output file failed
     PrintedWithErrors = 8,   // the output is written, but labels went out without a symbol
+    NotVerified = 9,         // --verify: printed, some symbols do not read back as their value
     BackupUnusable = 10,   // --restore: the backup is missing, damaged or holds no usable table
     BackupFailed = 11,     // --backup not written, or --restore could not put the table in place
     ProgramFolder = 12,    // installed: the user's data folder cannot be made

@@ -135,6 +135,10 @@ ParseResult ParseBatchArguments(const std::vector<std::string>& arguments)
             options.fine = true;
             continue;
         }
+        if (arg == "--verify") {
+            options.verify = true;
+            continue;
+        }
         const auto output = OutputOption(arg);
         const auto setter = ValueOptions().find(arg);
         if (output || setter != ValueOptions().end()) {
@@ -189,7 +193,7 @@ std::string UsageText()
     return R"(Usage: tessaly-batch [--folder DIR] PROJECT.tly [--mode pages|labels|database]
                      [--count N] [--start N] [--sheets N] [--import FILE.csv]
                      (--pdf OUT.pdf | --png DIR [--dpm N] | --printer NAME) [--fine]
-                     [--stock "BRAND PART"]
+                     [--stock "BRAND PART"] [--verify]
        tessaly-batch [--folder DIR] --backup FILE.tyb | --restore FILE.tyb
        tessaly-batch [--folder DIR] --list-stocks [TEXT]
        (either form also takes --verbose)
@@ -225,6 +229,9 @@ application's print command.
                     the machine, of the user and of the folder's templates subfolder) whose
                     brand, part, description or size ("99.1 x 38.1") match TEXT, with their
                     label size and labels per sheet, and prints nothing
+  --verify          reads every barcode and DataMatrix of every printed sheet back from the
+                    sheet drawn at the output's resolution (the PNG itself, or drawn for the
+                    purpose for a PDF or a printer) and checks it gives the label's value
   --verbose         also writes the diagnostics of the Qt libraries on standard error (for
                     instance about XDG_RUNTIME_DIR); without it standard error holds only
                     tessaly-batch's own messages
@@ -238,7 +245,9 @@ Exit status: 0 printed; 2 wrong command line; 3 project missing or damaged; 4 ar
 empty, unreadable or import failed; 5 invalid start label; 6 unknown printer; 7 output failed;
 8 printed with errors: the output is complete, but some labels went out without a barcode or
 DataMatrix whose value could not be encoded, each named on standard error (sheet, cell, record
-number, shape, message), or the label holds elements this version cannot draw.
+number, shape, message), or the label holds elements this version cannot draw; 9 (with
+--verify) printed, some symbols do not verify: each such label is named on standard error
+(sheet, cell, record number, shape, what was read).
 --backup and --restore: 0 done; 2 wrong command line; 4 the folder's table does not open;
 10 the backup is missing, damaged or holds no usable article.dbf; 11 the backup could not be
 written, or the restored table could not be put in place; 13 (--stock) no stock of that name,

@@ -25,6 +25,7 @@ struct BatchOptions {
     double dpm = kDefaultDpm;           // PNG only
     bool fine = false;                  // barcode quality "Fin"
     std::string stock;                  // "BRAND PART": print on this stock, not the project's sheet
+    bool verify = false;                // read every printed symbol back
 };
 
 struct ParseResult {

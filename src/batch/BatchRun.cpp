@@ -151,6 +151,7 @@ ExitCode Print(const BatchOptions& options, std::ostream& errors, bool showProgr
     setup.hooks = print::LabelShapeHooks();
     setup.normalBarcodeQuality = !(options.fine || input.fineBarcodeQuality);
     setup.progress = ProgressWriter(errors, showProgress);
+    setup.verifySymbols = options.verify;
 
     const print::RunResult result = RunPrintService(mode, setup, output->Sink(), options, start, rows.get());
     if (showProgress)
@@ -163,10 +164,12 @@ ExitCode Print(const BatchOptions& options, std::ostream& errors, bool showProgr
     if (result.unknownContent)
         errors << "tessaly-batch: the label holds elements or effects this version cannot draw; they were "
                   "left out of the print\n";
-    if (result.failures.empty() && !result.unknownContent)
-        return ExitCode::Success;
     ReportFailures(result.failures, errors);
-    return ExitCode::PrintedWithErrors;
+    ReportFailures(result.unverified, errors);
+    // A symbol left out is the graver fault: it also does not verify.
+    if (!result.failures.empty() || result.unknownContent)
+        return ExitCode::PrintedWithErrors;
+    return result.unverified.empty() ? ExitCode::Success : ExitCode::NotVerified;
 }
 
 } // namespace

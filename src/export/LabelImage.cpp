@@ -117,6 +117,7 @@ std::vector<LabelFileFormat> LabelFileFormats(const QList<QByteArray>& imageWrit
                            CheckResolution(dpm);
                            WriteThroughTemporaryFile(file, [&](const QString& path) {
                                print::PdfSheetSink sink(path, int(std::lround(dpm * 25.4)));
+                               sink.SetWholeDots(true);   // made at the resolution chosen
                                PaintLabel(page, sink, record);
                                sink.Finish();
                            });

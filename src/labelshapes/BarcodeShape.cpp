@@ -104,10 +104,16 @@ void TdtpBarCodeShape::PaintCanvas(QPainter& canvas, const document::TDeviceCont
     canvas.setTransform(dc.PixelToDevice);  // the engine works in the render transform's pixels
     try {
         LayoutInto(canvas);
-        barcode::PaintBarcode(canvas, FBarcode, PrintedTextFont(FBarcode.ShowTextFont()));
+        barcode::PaintBarcode(canvas, FBarcode, PrintedTextFont(FBarcode.ShowTextFont()), dc.WholeDots);
         FLastPaintError.clear();
+        // An EAN-13's bars start after room for its leading digit.
+        const int lead = FBarcode.Typ() == barcode::bcCodeEAN13 ? 2 * FBarcode.Widths().width[1] : 0;
+        const QRectF bars(FBarcode.Left(), FBarcode.Top(), FBarcode.Width() + lead, FBarcode.Height());
+        FLastPaintedArea = canvas.worldTransform().mapRect(bars).toAlignedRect();
+        FLastPaintedTurned = std::abs(canvas.worldTransform().m12()) > std::abs(canvas.worldTransform().m11());
     } catch (const std::exception& error) {
         FLastPaintError = QString::fromUtf8(error.what());
+        FLastPaintedArea = QRect();
     }
     canvas.restore();
 }

@@ -6,6 +6,8 @@
 #include "labelshapes/ValueShape.h"
 #include "values/ValueSource.h"
 
+#include <QRect>
+
 namespace tessaly::labelshapes {
 
 // Rotations the output-mode switch and painting treat as "no rotation" (degrees). A tiny
@@ -36,6 +38,11 @@ public:
 
     // The message of the last paint that failed, empty after a successful one.
     const QString& LastPaintError() const { return FLastPaintError; }
+    // Where the bars or modules of the last paint went, in pixels of the painter's device (empty
+    // after a failed paint): a printed sheet's symbols are read back from there.
+    const QRect& LastPaintedArea() const { return FLastPaintedArea; }
+    // Whether the last paint turned the symbol a quarter: its rows run down the device.
+    bool LastPaintedTurned() const { return FLastPaintedTurned; }
 
 protected:
     // Before every paint: in output mode a rotation from 0.001 to 0.002 degrees becomes 0;
@@ -46,6 +53,8 @@ protected:
 
     values::ValueSource FSource;
     QString FLastPaintError;
+    QRect FLastPaintedArea;
+    bool FLastPaintedTurned = false;
 
 private:
     bool FCreatedByEditor = false;

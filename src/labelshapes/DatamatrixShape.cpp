@@ -70,10 +70,13 @@ void TdtpBDatamatrixShape::PaintCanvas(QPainter& canvas, const document::TDevice
     canvas.setTransform(dc.PixelToDevice);  // the encoder works in the render transform's pixels
     bool failed = false;
     try {
-        datamatrix::Paint(canvas, FEncoder);
+        datamatrix::Paint(canvas, FEncoder, dc.WholeDots);
         FLastPaintError = encoded ? QString() : kDatamatrixEncodeError;
+        const QRectF symbol(QPointF(PixelLeft(), PixelTop()), QPointF(FEncoder.CurrentX(), FEncoder.CurrentY()));
+        FLastPaintedArea = encoded ? canvas.worldTransform().mapRect(symbol).toAlignedRect() : QRect();
     } catch (const std::exception&) {
         FLastPaintError = kDatamatrixPaintError;
+        FLastPaintedArea = QRect();
         failed = true;
     }
     canvas.restore();

@@ -552,9 +552,9 @@ constexpr std::array<BuiltInText, kBuiltInTextCount> kTexts = {{
     {"", ""},
     {"", ""},
     // 497..526: symbols printed on whole printer dots, verification (rows left empty are unused)
-    {"", ""},
-    {"", ""},
-    {"", ""},
+    {"Vérifier les symboles", "Verify symbols"},
+    {"Ces étiquettes ont été imprimées, mais leurs symboles ne se relisent pas comme leur valeur :", "These labels were printed, but their symbols do not read back as their value:"},
+    {"Ne se relit pas : %1", "Does not verify: %1"},
     {"", ""},
     {"", ""},
     {"", ""},

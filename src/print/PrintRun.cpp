@@ -2,6 +2,7 @@
 #include "print/PrintRun.h"
 
 #include "document/core/UnknownContent.h"
+#include "print/SymbolVerifier.h"
 
 #include <algorithm>
 #include <exception>
@@ -45,6 +46,8 @@ public:
         ++result_.sheetsPrinted;
         ++progress_.sheetsPrinted;
         CollectFailures(result_.sheetsPrinted);
+        if (setup_.verifySymbols)
+            Verify(result_.sheetsPrinted);
         onSheet_.clear();
         sheet_.PrepareSheet();
         return Report();
@@ -61,6 +64,20 @@ public:
                                             placed.slot.run.record, std::move(failure.shape),
                                             std::move(failure.message), failure.messageText,
                                             std::move(failure.subject)});
+    }
+
+    // The copies of that sheet whose symbols do not read back from the sheet as printed.
+    void Verify(int sheetNumber)
+    {
+        if (onSheet_.empty())
+            return;
+        const QImage raster = SheetRaster(*sink_, sheet_.Document(), sheet_.SheetMm());
+        for (const PlacedCopy& placed : onSheet_)
+            for (ShapePaintFailure& failure : VerifySymbols(*placed.copy, raster))
+                result_.unverified.push_back({sheetNumber, placed.slot.cell, placed.slot.run.label,
+                                              placed.slot.run.record, std::move(failure.shape),
+                                              std::move(failure.message), failure.messageText,
+                                              std::move(failure.subject)});
     }
 
     bool BeginRecord(int) override { return Report(); }

@@ -33,6 +33,8 @@ struct RunSetup {
     bool normalBarcodeQuality = true;   // racbnormale ("Normale") against racbfin ("Fin")
     int qualityLevel = 1;               // 1..4 from the quality buttons; handed on, not used
     ProgressCallback progress;
+    // Every symbol of every printed sheet is read back from the sheet's raster ("verify symbols").
+    bool verifySymbols = false;
 };
 
 // A printed label one of whose symbols the engines refused: it went out without it.
@@ -54,6 +56,9 @@ struct RunResult {
     QString error;   // why the run stopped early; the window stays silent about it
     // Labels printed without a symbol, in print order; the run went on past them.
     std::vector<LabelFailure> failures;
+    // With verifySymbols: the labels printed with a symbol that does not read back as their
+    // value, in print order.
+    std::vector<LabelFailure> unverified;
     // The label holds elements or effects of classes this version cannot draw: they were left out.
     bool unknownContent = false;
     bool Completed() const { return !cancelled && error.isEmpty(); }

@@ -21,14 +21,14 @@ QRect SheetRectPx(QSizeF sheetMm, double dpm)
 }
 
 void DrawSheet(document::TdtpDocument& document, QPainter& canvas, const QRect& targetPx, float dpm,
-               const SheetPainter& painter)
+               const SheetPainter& painter, bool wholeDots)
 {
     if (painter) {
         painter(document, canvas, targetPx, dpm);
         return;
     }
     // Labels go to the device as vectors: sharp bars at any printer resolution, small print jobs.
-    if (document::PaintPageVector(document, document.CurrentPageIndex(), canvas, targetPx.topLeft(), dpm))
+    if (document::PaintPageVector(document, document.CurrentPageIndex(), canvas, targetPx.topLeft(), dpm, wholeDots))
         return;
     document::TdtpPaintOptions options;
     options.Dpm = dpm;
@@ -51,9 +51,38 @@ void PrinterSheetSink::PrintSheet(document::TdtpDocument& document, QSizeF sheet
     if (!canvas.begin(&printer_))
         throw std::runtime_error("The printer cannot start a print job");
     const double dpm = printer_.resolution() / 25.4;
-    DrawSheet(document, canvas, SheetRectPx(sheetMm, dpm), float(dpm), painter_);
+    DrawSheet(document, canvas, SheetRectPx(sheetMm, dpm), float(dpm), painter_, true);
     if (!canvas.end())
         throw std::runtime_error("The print job could not be finished");
+}
+
+float PrinterSheetSink::Dpm() const
+{
+    return float(printer_.resolution() / 25.4);
+}
+
+namespace {
+
+// The sheet on white at `dpm`, symbols on whole pixels.
+QImage SheetImage(document::TdtpDocument& document, QSizeF sheetMm, float dpm, const SheetPainter& painter)
+{
+    const QRect rect = SheetRectPx(sheetMm, dpm);
+    if (rect.isEmpty() || qint64(rect.width()) * rect.height() > (qint64(1) << 28))
+        throw std::runtime_error("The sheet image would be too large");
+    QImage image(rect.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter canvas(&image);
+    DrawSheet(document, canvas, rect, dpm, painter, true);
+    return image;
+}
+
+} // namespace
+
+QImage SheetRaster(const SheetSink& sink, document::TdtpDocument& document, QSizeF sheetMm)
+{
+    if (const QImage* own = sink.LastSheet())
+        return *own;
+    return SheetImage(document, sheetMm, sink.Dpm() > 0 ? sink.Dpm() : float(300 / 25.4), {});
 }
 
 PdfSheetSink::PdfSheetSink(const QString& fileName, int dpi, SheetPainter painter)
@@ -81,7 +110,7 @@ void PdfSheetSink::PrintSheet(document::TdtpDocument& document, QSizeF sheetMm)
         throw std::runtime_error("The PDF file cannot take another page");
     const double dpm = dpi_ / 25.4;
     try {
-        DrawSheet(document, *canvas, SheetRectPx(sheetMm, dpm), float(dpm), painter_);
+        DrawSheet(document, *canvas, SheetRectPx(sheetMm, dpm), float(dpm), painter_, wholeDots_);
     } catch (...) {
         // Ending the painter while an error (out of memory) unwinds may fail again; a painter that
         // could not end would try once more, and throw again, as it is destroyed: it is let go.
@@ -112,16 +141,8 @@ ImageSheetSink::ImageSheetSink(float dpm, Deliver deliver, SheetPainter painter)
 
 void ImageSheetSink::PrintSheet(document::TdtpDocument& document, QSizeF sheetMm)
 {
-    const QRect rect = SheetRectPx(sheetMm, dpm_);
-    if (rect.isEmpty() || qint64(rect.width()) * rect.height() > (qint64(1) << 28))
-        throw std::runtime_error("The sheet image would be too large");
-    QImage image(rect.size(), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter canvas(&image);
-        DrawSheet(document, canvas, rect, dpm_, painter_);
-    }
-    deliver_(image, ++sheets_);
+    last_ = SheetImage(document, sheetMm, dpm_, painter_);
+    deliver_(last_, ++sheets_);
 }
 
 } // namespace tessaly::print

@@ -23,8 +23,10 @@ using SheetPainter =
 
 // The one function that draws a sheet onto any QPainter. With no painter given the document's
 // page painter renders it in tiles at `dpm`. Throws when the sheet cannot be painted.
+// With `wholeDots` (the output's resolution is known), every symbol module is a whole number of
+// device pixels.
 void DrawSheet(document::TdtpDocument& document, QPainter& canvas, const QRect& targetPx, float dpm,
-               const SheetPainter& painter = {});
+               const SheetPainter& painter = {}, bool wholeDots = false);
 
 // The pixel rectangle of a sheet of `sheetMm` at `dpm`, from the origin.
 QRect SheetRectPx(QSizeF sheetMm, double dpm);
@@ -35,13 +37,22 @@ public:
     // The current page of `document` is the finished sheet, `sheetMm` its size in millimetres.
     // Throws std::runtime_error when the sheet cannot be output.
     virtual void PrintSheet(document::TdtpDocument& document, QSizeF sheetMm) = 0;
+    // The output's resolution in device pixels per millimetre (0: unknown).
+    virtual float Dpm() const { return 0; }
+    // The raster of the sheet just output, where the sink makes one (null otherwise).
+    virtual const QImage* LastSheet() const { return nullptr; }
 };
+
+// The sheet as `sink` puts it on paper, as a raster: the sink's own when it makes one, otherwise
+// drawn for the purpose at its resolution (300 DPI when it has none), symbols on whole dots.
+QImage SheetRaster(const SheetSink& sink, document::TdtpDocument& document, QSizeF sheetMm);
 
 // One print job per sheet on a printer chosen beforehand (SelectPrinter, ForcePaperSize).
 class PrinterSheetSink final : public SheetSink {
 public:
     PrinterSheetSink(QPrinter& printer, SheetPainter painter = {});
     void PrintSheet(document::TdtpDocument& document, QSizeF sheetMm) override;
+    float Dpm() const override;
 
 private:
     QPrinter& printer_;
@@ -59,15 +70,20 @@ public:
     // Ends the file when Finish was not called, ignoring every error.
     ~PdfSheetSink() override;
     void PrintSheet(document::TdtpDocument& document, QSizeF sheetMm) override;
+    float Dpm() const override { return float(dpi_ / 25.4); }
     // Ends and closes the file. Throws when any part of it could not be written.
     void Finish();
     int PageCount() const { return pages_; }
+    // The file is made for a printer of its resolution: symbol modules are whole pixels of it.
+    // Left off (a file for any printer), the symbols keep their designed sizes.
+    void SetWholeDots(bool wholeDots) { wholeDots_ = wholeDots; }
 
 private:
     QString fileName_;
     std::unique_ptr<PdfDocument> document_;
     SheetPainter painter_;
     int dpi_;
+    bool wholeDots_ = false;
     int pages_ = 0;
     bool finished_ = false;
 };
@@ -78,9 +94,12 @@ public:
     using Deliver = std::function<void(const QImage& sheet, int sheetNumber)>;
     ImageSheetSink(float dpm, Deliver deliver, SheetPainter painter = {});
     void PrintSheet(document::TdtpDocument& document, QSizeF sheetMm) override;
+    float Dpm() const override { return dpm_; }
+    const QImage* LastSheet() const override { return last_.isNull() ? nullptr : &last_; }
 
 private:
     float dpm_;
+    QImage last_;
     Deliver deliver_;
     SheetPainter painter_;
     int sheets_ = 0;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace tessaly::barcode {
 namespace {
 
@@ -172,16 +174,44 @@ TEST(Geometry, Ean13GuardsDigitPositionsAndLayout)
         EXPECT_EQ(g.bars[element - 1].corners[1].y - 50, 40) << element;
     // Bars start 2 x wide module (4) to the right, leaving room for the first digit.
     EXPECT_EQ(g.bars[0].corners[0].x, 104);
-    // Digit 2 after element 4: 4 + guard 3 + "2" of set A (3) = 10. Digit 8 after
-    // element 33: 4 + 3 + 6 x 7 + centre 5 + "7" of set C (3) = 57.
-    EXPECT_EQ(g.digitPositions[0], 0);
-    EXPECT_EQ(g.digitPositions[1], 10);
-    EXPECT_EQ(g.digitPositions[7], 57);
+    // Each digit under its symbol character of 7 modules: digit 2 begins after the start guard
+    // (4 + 3), digit 8 after the centre guard (4 + 3 + 6 x 7 + 5). Centred there, each half is
+    // evenly spaced; the leading digit ends where the start guard begins.
+    EXPECT_EQ(g.digitPositions[1], 7);
+    EXPECT_EQ(g.digitPositions[7], 54);
     ASSERT_EQ(g.texts.size(), 13u);
-    for (std::size_t k = 0; k < 13; ++k) {
-        EXPECT_EQ(g.texts[k].at, (Point{100 + g.digitPositions[k], 90})) << k;
+    EXPECT_EQ(g.texts[0].at, (Point{104 - kTextExtent.width, 90}));
+    for (std::size_t k = 1; k < 13; ++k) {
+        EXPECT_EQ(g.digitWidths[k], 7) << k;
+        EXPECT_EQ(g.texts[k].at, (Point{100 + g.digitPositions[k] + (7 - kTextExtent.width) / 2, 90})) << k;
+        if (k != 1 && k != 7)
+            EXPECT_EQ(g.texts[k].at.x - g.texts[k - 1].at.x, 7) << k;
         EXPECT_EQ(g.texts[k].text, "0");
     }
+}
+
+// The line shows the digits the bars carry: a value typed short, padded or completed with its
+// check digit, is shown whole, in the EAN layout or on one line.
+TEST(Geometry, LineShowsTheValueAsTheBarsCarryIt)
+{
+    for (const auto& [type, typed, shown] : {std::tuple{bcCodeEAN13, "123", "0000000000123"},
+                                             std::tuple{bcCodeEAN13, "590123412345", "5901234123457"},
+                                             std::tuple{bcCodeUPC_A, "03600029145", "036000291452"}}) {
+        TAsBarcode b = makeBarcode(type, typed);
+        b.SetTextAff(typed);
+        b.SetShowText(bcoCode);
+        b.SetShowTextPosition(stpBottomLeft);
+        const BarcodeGeometry g = b.Layout(kMeasure);
+        std::string line;
+        for (const TextPlacement& t : g.texts)
+            line += t.text;
+        EXPECT_EQ(line, shown) << typed;
+    }
+    // A placeholder is no form of the value: shown as it is.
+    TAsBarcode b = makeBarcode(bcCodeEAN13, "123");
+    b.SetTextAff("[*3*]");
+    b.SetShowText(bcoCode);
+    EXPECT_EQ(b.Layout(kMeasure).texts.at(0).text, "[*3*]");
 }
 
 TEST(Geometry, Ean8DigitPositions)
@@ -189,10 +219,9 @@ TEST(Geometry, Ean8DigitPositions)
     TAsBarcode b = makeBarcode(bcCodeEAN8, "00000000");
     b.SetModul(1);
     const BarcodeGeometry g = b.Layout(kMeasure);
-    // After elements 4, 8 ...: guard 3 + "2" of set A (3), then 7 per digit; digit 5 after
-    // element 24, the end of the centre guard: 3 + 4 x 7 + 5.
-    EXPECT_EQ(g.digitPositions[0], 6);
-    EXPECT_EQ(g.digitPositions[1], 13);
+    // After the guard (3), then 7 per digit; digit 5 after the centre guard: 3 + 4 x 7 + 5.
+    EXPECT_EQ(g.digitPositions[0], 3);
+    EXPECT_EQ(g.digitPositions[1], 10);
     EXPECT_EQ(g.digitPositions[4], 36);
     EXPECT_EQ(g.bars[20].corners[1].y - 50, 46); // centre guard element 21
 }

@@ -38,7 +38,7 @@ TEST_P(Rewrites, TextAfterEncoding)
 INSTANTIATE_TEST_SUITE_P(
     Barcode, Rewrites,
     ::testing::Values(
-        RewriteCase{"NumericTrimmed", bcCodeEAN13, " \t590123412345\r\n", false, "590123412345"},
+        RewriteCase{"NumericTrimmedAndCompleted", bcCodeEAN13, " \t590123412345\r\n", false, "5901234123457"},
         RewriteCase{"InterleavedOddGetsLeadingZero", bcCode_2_5_interleaved, " 123 ", false, "0123"},
         RewriteCase{"InterleavedEvenUnchanged", bcCode_2_5_interleaved, "1234", false, "1234"},
         RewriteCase{"Code128COddGetsLeadingZero", bcCode128C, "12345", false, "012345"},
@@ -49,11 +49,11 @@ INSTANTIATE_TEST_SUITE_P(
         RewriteCase{"UpcAShortNumberKeptWithChecksum", bcCodeUPC_A, "3600029145", true, "036000291452"},
         RewriteCase{"UpcACheckDigitReplacesTwelfth", bcCodeUPC_A, "036000291459", true, "036000291452"},
         RewriteCase{"UpcEPaddedAndCompleted", bcCodeUPC_E0, "12345", true, "0123457"},
-        RewriteCase{"UpcEWithoutChecksumPaddedToSeven", bcCodeUPC_E0, "12345", false, "0012345"},
+        RewriteCase{"UpcEWithoutChecksumCompleted", bcCodeUPC_E0, "123450", false, "1234505"},
         RewriteCase{"Supp5CheckDigit", bcCodeUPC_Supp5, "52495", true, "524951"},
         RewriteCase{"Supp2Padded", bcCodeUPC_Supp2, "7", false, "07"},
         RewriteCase{"Code39KeepsText", bcCode39, " abc ", false, " abc "},
-        RewriteCase{"Ean13NotPaddedInText", bcCodeEAN13, "123", false, "123"}),
+        RewriteCase{"Ean13PaddedInText", bcCodeEAN13, "123", false, "0000000000123"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ErrorCase {
@@ -103,13 +103,13 @@ TEST(Encode, BlankTextGivesNoModules)
 TEST(Encode, Ean13LeadingZeroSelectsParityA)
 {
     std::string expected = "505";
-    for (char d : std::string("123456"))
+    for (char d : std::string("012345"))
         expected += p::kEanSetA[d - '0'];
     expected += "05050";
-    for (char d : std::string("789012"))
+    for (char d : std::string("678905"))
         expected += p::kEanSetC[d - '0'];
     expected += "505";
-    EXPECT_EQ(encode(bcCodeEAN13, "123456789012").modules, expected);
+    EXPECT_EQ(encode(bcCodeEAN13, "0012345678905").modules, expected);
 }
 
 TEST(Encode, Ean8WithChecksumKeepsLastSevenDigits)

@@ -56,6 +56,18 @@ protected:
     }
 
     QString Prog() const { return root.filePath("prog") + "/"; }
+
+    // Import settings taking f1 and f2 from columns 1 and 2, one copy of each record.
+    void WriteTwoFieldImportSettings()
+    {
+        data::ImportSettings settings;
+        settings.valid = true;
+        settings.fieldColumn.fill(data::kNoColumn);
+        settings.fieldColumn[0] = 0;
+        settings.fieldColumn[1] = 1;
+        settings.quantitySource = data::kQuantityOne;
+        ASSERT_TRUE(data::WriteImportSettings(Prog().toStdString(), settings));
+    }
     QString Path(const QString& name) const { return root.filePath(name); }
 
     QString MakeProject(bool fromField, const QString& name = "label.tly")

@@ -61,13 +61,7 @@ TEST_F(BatchCommand, RefusedValuesPrintWithoutTheirSymbolAndAreNamedWithStatus8)
     AddFieldShape(label, std::move(matrix), 2, {42, 8, 14, 14});
     const QString project = SaveProject(label, "refused.tly");
 
-    data::ImportSettings settings;   // f1 and f2 from columns 1 and 2, one copy each
-    settings.valid = true;
-    settings.fieldColumn.fill(data::kNoColumn);
-    settings.fieldColumn[0] = 0;
-    settings.fieldColumn[1] = 1;
-    settings.quantitySource = data::kQuantityOne;
-    ASSERT_TRUE(data::WriteImportSettings(Prog().toStdString(), settings));
+    WriteTwoFieldImportSettings();
     QByteArray csv;
     for (int r = 1; r <= kRecords; ++r) {
         const QString code = kBadEan.count(r) ? EanOf(r).left(12) + "A" : EanOf(r);

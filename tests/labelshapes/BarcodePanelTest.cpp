@@ -80,7 +80,7 @@ TEST_F(BarcodePanelTest, ChoosingEan13TurnsTheTextOnAndProposesItsKeyAndSample)
     EXPECT_EQ(shape.Barcode().ShowText(), barcode::bcoCode);
     EXPECT_EQ(shape.Barcode().ShowTextPosition(), barcode::stpBottomLeft);
     EXPECT_EQ(records.barcode.keyType, QStringLiteral("EAN13"));
-    EXPECT_EQ(Find<QLineEdit>("edvaleurtestcodebarre")->text(), QStringLiteral("1234567890123"));
+    EXPECT_EQ(Find<QLineEdit>("edvaleurtestcodebarre")->text(), QStringLiteral("1234567890128"));
     EXPECT_EQ(shape.Source().special.keyType, QStringLiteral("EAN13"));
 
     Find<QLineEdit>("edvaleurcodebarre")->setText(QStringLiteral("12345678901234"));

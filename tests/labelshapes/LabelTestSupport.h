@@ -8,6 +8,7 @@
 #include "values/SpecialValueCalculator.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <QLocale>
 
 #include <pugixml.hpp>
@@ -50,6 +51,24 @@ inline std::unique_ptr<document::TdtpDocument> LabelDocument(float width, float 
     document->SetPageHeight(height);
     document->SetUndoEnabled(false);
     return document;
+}
+
+// The box of the black pixels of `image`; `strange` counts those neither black nor white.
+inline QRect DarkBox(const QImage& image, int& strange)
+{
+    QRect dark;
+    strange = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = line[x] & 0xFFFFFF;
+            if (p == 0)
+                dark |= QRect(x, y, 1, 1);
+            else if (p != 0xFFFFFF)
+                ++strange;
+        }
+    }
+    return dark;
 }
 
 // The shape's own XML in compact form (root "Shape").

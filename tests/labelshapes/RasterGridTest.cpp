@@ -133,18 +133,8 @@ TEST_P(RasterGrid, EveryEdgeOnAPixelEdgeAndTheSymbolReads)
         ASSERT_TRUE(document::PaintPageVector(*document, 0, canvas, {0, 0}, float(dpm)));
     }
 
-    QRect dark;
     int strange = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = line[x] & 0xFFFFFF;
-            if (p == 0)
-                dark |= QRect(x, y, 1, 1);
-            else if (p != 0xFFFFFF)
-                ++strange;
-        }
-    }
+    const QRect dark = test::DarkBox(image, strange);
     EXPECT_EQ(strange, 0) << "pixels neither bar nor space";
     ASSERT_FALSE(dark.isEmpty());
     const bool turned = std::lround(c.angle / 90) % 2 != 0;

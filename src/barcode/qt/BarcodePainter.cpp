@@ -8,6 +8,7 @@
 #include <QPolygon>
 
 #include <algorithm>
+#include <climits>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -89,48 +90,130 @@ void DrawBarPolygon(QPainter& painter, const BarPolygon& bar, const QColor& colo
     painter.drawPolygon(polygon);
 }
 
-// Upright bars go to whole device pixels (or, under a turning transform, are filled as exact
-// rectangles), gathered into one fill per colour; a symbol with bars the engine itself turned
-// keeps its polygons, drawn one by one.
-void DrawBars(QPainter& painter, const BarcodeGeometry& geometry)
+// The upright rectangles of the bars, or nothing when the engine itself turned them.
+std::optional<std::vector<QRectF>> UprightBars(const BarcodeGeometry& geometry)
 {
-    if (geometry.bars.empty())
-        return;
     std::vector<QRectF> rects;
     for (const BarPolygon& bar : geometry.bars) {
         const std::optional<QRectF> rect = UprightBar(bar);
-        if (!rect) {
-            for (const BarPolygon& turned : geometry.bars)
-                DrawBarPolygon(painter, turned, colorFromValue(turned.color));
-            return;
-        }
+        if (!rect)
+            return std::nullopt;
         rects.push_back(*rect);
     }
+    return rects;
+}
+
+// Upright bars go to whole device pixels (or, under a turning transform, are filled as exact
+// rectangles), gathered into one fill per colour; a symbol with bars the engine itself turned
+// keeps its polygons, drawn one by one.
+void DrawBars(QPainter& painter, const BarcodeGeometry& geometry, const std::vector<QRectF>& rects)
+{
     const Point& origin = geometry.bars.front().corners[0];
     SymbolFiller filler(painter, QPointF(origin.x, origin.y));
     for (std::size_t i = 0; i < rects.size(); ++i)
         filler.Add(rects[i], colorFromValue(geometry.bars[i].color));
 }
 
+// Positions along the bars, from the painter's units to whole device pixels from the first bar:
+// exact on every element edge, in proportion between them, at the narrow module's scale outside.
+class EdgeMap {
+public:
+    void Add(double logical, int device) { edges_.push_back({logical, device}); }
+    double DeviceOffset(double logical, double outsideScale) const
+    {
+        if (logical <= edges_.front().first)
+            return edges_.front().second + (logical - edges_.front().first) * outsideScale;
+        if (logical >= edges_.back().first)
+            return edges_.back().second + (logical - edges_.back().first) * outsideScale;
+        const auto next = std::lower_bound(edges_.begin(), edges_.end(), std::pair{logical, INT_MIN});
+        const auto& [l1, d1] = *next;
+        const auto& [l0, d0] = *std::prev(next);
+        return l1 == l0 ? d1 : d0 + (logical - l0) * (d1 - d0) / (l1 - l0);
+    }
+
+private:
+    std::vector<std::pair<double, int>> edges_;
+};
+
+// The bars with every module a whole number of device pixels: the narrow one N, the nearest whole
+// number to its designed size (at least 1), the wide ones the ratio times N rounded once for the
+// symbol, from the device pixel corner nearest to the first bar. The text positions along the bars
+// move with them. False, with nothing drawn, where the painter turns the bars other than by
+// quarter turns or an element is of no module class.
+bool DrawWholeDotBars(QPainter& painter, const BarcodeGeometry& geometry, const std::vector<QRectF>& rects,
+                      std::vector<QPointF>& textAt)
+{
+    double top = rects.front().top();
+    for (const QRectF& r : rects)
+        top = std::min(top, r.top());
+    const QPointF origin(rects.front().left(), top);
+    const std::optional<DeviceGrid> grid = DeviceGrid::Of(painter, origin);
+    if (!grid || geometry.widths.width[0] <= 0)
+        return false;
+    const double sx = grid->ScaleX(), sy = grid->ScaleY();
+    const double narrow = geometry.widths.width[0] * sx;
+    if (!(narrow < 1e6) || !(double(geometry.width) * sx < 1e8))
+        return false;
+    const ModuleWidths device = moduleWidths(std::max(1, int(std::lround(narrow))), geometry.ratio);
+    std::vector<int> widths;
+    for (const QRectF& r : rects) {
+        const auto k = std::find(geometry.widths.width.begin(), geometry.widths.width.end(), int(std::lround(r.width())));
+        if (k == geometry.widths.width.end())
+            return false;
+        widths.push_back(device.width[std::size_t(k - geometry.widths.width.begin())]);
+    }
+    const DotLattice lattice = grid->LatticeAt(origin);
+    EdgeMap edges;
+    {
+        SymbolFiller filler(painter, origin);
+        int x = 0;
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            edges.Add(rects[i].left(), x);
+            const int y0 = int(std::lround((rects[i].top() - top) * sy));
+            const int y1 = int(std::lround((rects[i].bottom() - top) * sy));
+            filler.AddDevice(lattice.Span(x, y0, x + widths[i], y1), colorFromValue(geometry.bars[i].color));
+            x += widths[i];
+        }
+        edges.Add(rects.back().right(), x);
+    }
+    const double outside = double(device.width[0]) / geometry.widths.width[0];
+    // Back in the painter's units, where the device pixel lies (give or take the half pixel the
+    // first bar moved to its pixel corner).
+    for (QPointF& at : textAt)
+        at.setX(origin.x() + edges.DeviceOffset(at.x(), outside) / sx);
+    return true;
+}
+
 } // namespace
 
 void drawGeometry(QPainter& painter, const BarcodeGeometry& geometry, const QFont& font,
-                  const QColor& textColor)
+                  const QColor& textColor, bool wholeDots)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    DrawBars(painter, geometry);
+    std::vector<QPointF> textAt;
+    for (const TextPlacement& placement : geometry.texts)
+        textAt.emplace_back(placement.at.x, placement.at.y);
+    if (!geometry.bars.empty()) {
+        if (const std::optional<std::vector<QRectF>> rects = UprightBars(geometry)) {
+            if (!(wholeDots && DrawWholeDotBars(painter, geometry, *rects, textAt)))
+                DrawBars(painter, geometry, *rects);
+        } else {
+            for (const BarPolygon& turned : geometry.bars)
+                DrawBarPolygon(painter, turned, colorFromValue(turned.color));
+        }
+    }
     if (!geometry.texts.empty()) {
         painter.setRenderHint(QPainter::TextAntialiasing, true);
         painter.setFont(font);
         painter.setPen(textColor);
         painter.setBackgroundMode(Qt::TransparentMode);
         const int ascent = QFontMetrics(font, painter.device()).ascent();
-        for (const TextPlacement& placement : geometry.texts) {
+        for (std::size_t i = 0; i < geometry.texts.size(); ++i) {
             painter.save();
-            painter.translate(placement.at.x, placement.at.y);
+            painter.translate(textAt[i]);
             painter.rotate(-geometry.textAngle);
-            painter.drawText(0, ascent, fromWindows1252(placement.text));
+            painter.drawText(0, ascent, fromWindows1252(geometry.texts[i].text));
             painter.restore();
         }
     }
@@ -142,11 +225,11 @@ void PaintBarcode(QPainter& painter, TAsBarcode& barcode)
     PaintBarcode(painter, barcode, barcode.ShowTextFont());
 }
 
-void PaintBarcode(QPainter& painter, TAsBarcode& barcode, const TFontSpec& textFont)
+void PaintBarcode(QPainter& painter, TAsBarcode& barcode, const TFontSpec& textFont, bool wholeDots)
 {
     const QFont font = textLineFont(textFont, painter.device());
     const BarcodeGeometry geometry = barcode.Layout(measureWith(font, painter.device()));
-    drawGeometry(painter, geometry, font, colorFromValue(textFont.Color));
+    drawGeometry(painter, geometry, font, colorFromValue(textFont.Color), wholeDots);
 }
 
 } // namespace tessaly::barcode

@@ -33,8 +33,12 @@ MeasureText measureWith(const QFont& font, const QPaintDevice* device = nullptr)
 // anti-aliasing, so bars cover whole device pixels), then the texts in `font` and
 // `textColor`, rotated by the geometry's text angle about their top-left corner, on a
 // transparent background. The painter's state is restored afterwards.
+// With `wholeDots`, where the painter keeps the bars upright or turned by quarter turns, every
+// module is a whole number of device pixels: the narrow one the nearest to its designed size, the
+// wide ones the ratio times that, rounded once; the symbol's size then differs from the designed
+// one by less than a module, and the texts move along with the bars.
 void drawGeometry(QPainter& painter, const BarcodeGeometry& geometry, const QFont& font,
-                  const QColor& textColor);
+                  const QColor& textColor, bool wholeDots = false);
 
 // Encodes and paints `barcode` with its own font and colours: Layout then drawGeometry.
 // The painter's coordinates are the engine's device units. Throws BarcodeError (nothing is
@@ -42,6 +46,6 @@ void drawGeometry(QPainter& painter, const BarcodeGeometry& geometry, const QFon
 void PaintBarcode(QPainter& painter, TAsBarcode& barcode);
 // The same with the text line in `textFont` instead of the barcode's own (its face resolved by
 // the caller).
-void PaintBarcode(QPainter& painter, TAsBarcode& barcode, const TFontSpec& textFont);
+void PaintBarcode(QPainter& painter, TAsBarcode& barcode, const TFontSpec& textFont, bool wholeDots = false);
 
 } // namespace tessaly::barcode

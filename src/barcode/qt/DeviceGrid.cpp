@@ -3,6 +3,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tessaly::barcode {
@@ -57,6 +58,40 @@ QRect DeviceGrid::Snap(const QRectF& logical) const
     const int left = PixelLine(mapped.left()), right = PixelLine(mapped.right());
     const int top = PixelLine(mapped.top()), bottom = PixelLine(mapped.bottom());
     return QRect(left, top, right - left, bottom - top);
+}
+
+double DeviceGrid::ScaleX() const
+{
+    return std::hypot(toDevice_.m11(), toDevice_.m12());
+}
+
+double DeviceGrid::ScaleY() const
+{
+    return std::hypot(toDevice_.m21(), toDevice_.m22());
+}
+
+namespace {
+
+// The unit step along the device axis an axis-aligned painter axis runs on.
+QPoint UnitStep(double dx, double dy)
+{
+    return std::abs(dx) >= std::abs(dy) ? QPoint(dx < 0 ? -1 : 1, 0) : QPoint(0, dy < 0 ? -1 : 1);
+}
+
+} // namespace
+
+DotLattice DeviceGrid::LatticeAt(QPointF logical) const
+{
+    const QPointF mapped = toDevice_.map(logical);
+    return {QPoint(PixelLine(mapped.x()), PixelLine(mapped.y())), UnitStep(toDevice_.m11(), toDevice_.m12()),
+            UnitStep(toDevice_.m21(), toDevice_.m22())};
+}
+
+QRect DotLattice::Span(int x0, int y0, int x1, int y1) const
+{
+    const QPoint a = origin + alongX * x0 + alongY * y0;
+    const QPoint b = origin + alongX * x1 + alongY * y1;
+    return QRect(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
 }
 
 } // namespace tessaly::barcode

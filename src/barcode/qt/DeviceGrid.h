@@ -15,6 +15,16 @@ class QPainter;
 
 namespace tessaly::barcode {
 
+// Whole device pixels counted along the painter's axes from a pixel corner: where a symbol whose
+// modules are a whole number of device pixels lays them, at any quarter turn.
+struct DotLattice {
+    QPoint origin;           // the device pixel corner of lattice point (0, 0)
+    QPoint alongX, alongY;   // one device pixel along the painter's x and y axes
+
+    // The device pixels between lattice points (x0, y0) and (x1, y1).
+    QRect Span(int x0, int y0, int x1, int y1) const;
+};
+
 class DeviceGrid {
 public:
     // The grid of `painter`'s world transform, taken as exact about `reference` (the symbol's
@@ -26,6 +36,12 @@ public:
     // The device pixels `logical` covers, each edge on the nearest pixel line. Rectangles sharing an
     // edge in the painter's units share it on the device too: no seam, no overlap.
     QRect Snap(const QRectF& logical) const;
+
+    // Device pixels per painter unit along the painter's x and y axes.
+    double ScaleX() const;
+    double ScaleY() const;
+    // The lattice whose origin is the device pixel corner nearest to `logical`.
+    DotLattice LatticeAt(QPointF logical) const;
 
 private:
     explicit DeviceGrid(const QTransform& axisAligned) : toDevice_(axisAligned) {}

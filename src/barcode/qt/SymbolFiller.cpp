@@ -74,6 +74,18 @@ void SymbolFiller::Add(const QRectF& logical, const QColor& colour)
         pieces_.push_back({rect, colour.rgba()});
 }
 
+void SymbolFiller::FillDevice(const QRect& device, const QColor& colour)
+{
+    Flush();
+    painter_.fillRect(device, colour);
+}
+
+void SymbolFiller::AddDevice(const QRect& device, const QColor& colour)
+{
+    if (!device.isEmpty())
+        pieces_.push_back({QRectF(device), colour.rgba()});
+}
+
 void SymbolFiller::Flush()
 {
     if (pieces_.empty())

@@ -32,6 +32,11 @@ public:
     void Fill(const QRectF& logical, const QColor& colour);
     // Gathers `logical` to be filled in `colour` after everything added before it.
     void Add(const QRectF& logical, const QColor& colour);
+    // The same with rectangles already in device pixels; only while Grid() is set.
+    void FillDevice(const QRect& device, const QColor& colour);
+    void AddDevice(const QRect& device, const QColor& colour);
+    // The device grid the rectangles go to; empty when the painter's transform turns them.
+    const std::optional<DeviceGrid>& Grid() const { return grid_; }
     // Fills what was gathered: what comes after is painted over it. Needed where the device
     // rounds shared edges so that a fill covers the pixel line beyond its edge (Ghostscript's
     // any-part-of-a-pixel rule): the rectangle painted later then owns that line.

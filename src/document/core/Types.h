@@ -44,6 +44,9 @@ struct TDeviceContext {
     // From the pixels of a shape's render transform to the painter's device. The identity when the
     // shape paints into a bitmap; turned and scaled when it paints straight onto a print device.
     QTransform PixelToDevice;
+    // The output's resolution is known (a printer, an image, a file made for one resolution):
+    // symbols give each module a whole number of device pixels rather than the designed size.
+    bool WholeDots = false;
 };
 
 enum class TdtpPrintQualityType { pqLow, pqMedium, pqHigh, pqDevice };

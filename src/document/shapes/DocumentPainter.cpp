@@ -159,7 +159,8 @@ float PrintGridDpm(const TdtpDocument& document)
     return quality > 0 ? quality : document.RenderDpm();
 }
 
-bool PaintPageVector(TdtpDocument& document, int pageIndex, QPainter& canvas, QPointF origin, float dpm)
+bool PaintPageVector(TdtpDocument& document, int pageIndex, QPainter& canvas, QPointF origin, float dpm,
+                     bool wholeDots)
 {
     TdtpPage* page = document.Pages(pageIndex);
     if (!page || !(dpm > 0))
@@ -168,6 +169,7 @@ bool PaintPageVector(TdtpDocument& document, int pageIndex, QPainter& canvas, QP
     const PrintingScope printing(document);
     TDeviceContext dc = document.PrintContext(dpm);
     dc.BackColor = ColorToRgb(page->PageColor(), 0);
+    dc.WholeDots = wholeDots;
     canvas.save();
     canvas.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     const QTransform pageToDevice = QTransform::fromScale(dpm, dpm) * QTransform::fromTranslate(origin.x(), origin.y());

@@ -64,7 +64,8 @@ float PrintGridDpm(const TdtpDocument& document);
 // of their own (print devices: PDF files, printers and sheet images). Pixel sizes of shapes are
 // pixels of PrintGridDpm(document) scaled onto the device, with symbol edges on device pixels.
 // Returns false, drawing nothing, when there is no such page or it has no vector form.
-bool PaintPageVector(TdtpDocument& document, int pageIndex, QPainter& canvas, QPointF origin, float dpm);
+bool PaintPageVector(TdtpDocument& document, int pageIndex, QPainter& canvas, QPointF origin, float dpm,
+                     bool wholeDots = false);
 
 // The same at 150 DPI (5.905512 pixels per mm) whatever options.Dpm says.
 bool PaintToCanvas150(TdtpDocument& document, int pageIndex, QPainter& canvas, const QRect& destRect,
