@@ -205,19 +205,27 @@ TEST_F(BatchFaults, OutOfMemoryFailsTheRunWithStatus7)
         return Run({project, "--sheets", "20", "--pdf", Path("o.pdf")},
                    {"prlimit", QString("--as=%1").arg(megabytes << 20)});
     };
-    constexpr int kNotStarted = 127;   // the loader could not map the libraries
+    // Below some limit the program never gets to run: the loader cannot map the libraries (127),
+    // or the font library dies reading its configuration before any code of ours has run (it
+    // says so on stderr). Those limits say nothing about how a run fails and are stepped over.
+    const auto neverStarted = [](const Outcome& r) {
+        return r.status == 127 || (r.status < 0 && r.errors.contains("Fontconfig error") &&
+                                   r.errors.contains("out of memory"));
+    };
     qint64 startable = 48;
-    while (startable < 1024 && runWithin(startable).status == kNotStarted)
+    while (startable < 1024 && neverStarted(runWithin(startable)))
         startable += 4;
     ASSERT_LT(startable, 1024);
     // The window between starting and finishing is narrow, as a run's memory stays flat: back down
-    // to the lowest limit the loader starts in, then grow a megabyte at a time until a run gets
+    // to the lowest limit the program starts in, then grow a megabyte at a time until a run gets
     // through.
-    while (startable > 48 && runWithin(startable - 1).status != kNotStarted)
+    while (startable > 48 && !neverStarted(runWithin(startable - 1)))
         --startable;
     int outOfMemory = 0;
     for (qint64 extra = 0; extra <= 32; ++extra) {
         const Outcome r = runWithin(startable + extra);
+        if (neverStarted(r))
+            continue;
         EXPECT_TRUE(r.status == 0 || r.status == 7)
             << startable + extra << " MB, status " << r.status << ": " << r.errors.toStdString();
         if (r.status == 0)
