@@ -91,7 +91,7 @@ TEST_F(BatchCommand, PagesModeWritesOnePdfPagePerSheet)
     const QByteArray bytes = pdf.readAll();
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_EQ(QString::fromLatin1(bytes).count(QRegularExpression("/Type\\s*/Page[^s]")), 3);
-    EXPECT_FALSE(QFile::exists(Path("out.pdf.part")));
+    EXPECT_EQ(QDir(root.path()).entryList({"out.pdf*.part"}, QDir::Files), QStringList());
 }
 
 TEST_F(BatchCommand, FailuresGiveTheirStatusAndNoOutput)
