@@ -82,6 +82,9 @@ PrintJobInput LoadPrintJob(const std::filesystem::path& projectFile)
     if (!record)
         Damaged(projectFile, "it holds no sheet layout");
     input.layout = project::ToSheetLayout(*record, sheet::Unit::Millimetre);
+    // Lengths no window could have saved (not a number, none, negative, endless) print blank pages.
+    if (const std::string problem = sheet::SheetLayoutProblem(input.layout); !problem.empty())
+        Damaged(projectFile, "its sheet layout is damaged: " + problem);
     input.fineBarcodeQuality = record->fineBarcodeQuality == 1;
     input.usesRecordFields = labelshapes::PageUsesSource(*input.label->CurrentPage(), 2);
     return input;

@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <limits>
+
 namespace tessaly::batch {
 namespace {
 
@@ -140,6 +142,37 @@ TEST_F(BatchCommand, DamagedFilesAreRefused)
     QFile table(Prog() + "article.dbf");   // a damaged table is never rewritten
     ASSERT_TRUE(table.open(QIODevice::ReadOnly));
     EXPECT_EQ(table.readAll(), QByteArray(64, '\x03'));
+}
+
+// Sheet lengths no window saves (not a number, none, negative, endless) make a damaged project:
+// printing it would give blank pages.
+TEST_F(BatchCommand, DegenerateSheetLayoutIsADamagedProject)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        LayoutChange change;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"every length NaN", [&](project::LayoutRecord& r) {
+             r.pageWidth = r.pageHeight = r.labelWidth = r.labelHeight = nan;
+             r.outerMarginX = r.outerMarginY = r.gapX = r.gapY = nan;
+         }, "the label width is not a positive number"},
+        {"label height 0", [](project::LayoutRecord& r) { r.labelHeight = 0; }, "the label height"},
+        {"negative page width", [](project::LayoutRecord& r) { r.pageWidth = -60; }, "the page width"},
+        {"infinite gap", [&](project::LayoutRecord& r) { r.gapY = infinity; }, "the gap Y"},
+        {"negative margin", [](project::LayoutRecord& r) { r.outerMarginX = -1; }, "the outer margin X"},
+        {"page of 400 inches", [](project::LayoutRecord& r) { r.unit = 2; r.pageHeight = 400; }, "longer than"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = Run({MakeProject(false, "layout.tly", c.change), "--pdf", Path("o.pdf")});
+        EXPECT_EQ(r.status, 3) << c.name << "\n" << r.errors.toStdString();
+        EXPECT_TRUE(r.errors.contains("sheet layout is damaged")) << r.errors.toStdString();
+        EXPECT_TRUE(r.errors.contains(c.message)) << c.name << "\n" << r.errors.toStdString();
+        EXPECT_FALSE(QFile::exists(Path("o.pdf")));
+    }
 }
 
 // A label whose texts name a font that does not exist prints as with the fallback face, names the
