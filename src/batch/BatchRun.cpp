@@ -133,7 +133,7 @@ ExitCode Print(const BatchOptions& options, std::ostream& errors, bool showProgr
         imported = ImportArticles(base, folder, options.importFile);
     std::unique_ptr<data::ArticleStream> rows;
     if (mode == PrintMode::Database)
-        rows = ListAllArticles(imported ? *imported : base);
+        rows = ListAllArticles(imported ? *imported : base, base.tablePath());
 
     std::unique_ptr<BatchOutput> output = OpenOutput(options);
     values::Tvaleurspeciale calculator;

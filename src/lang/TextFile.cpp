@@ -14,10 +14,10 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-bool isBlankLine(std::string_view line)
+bool isBlankLine(std::string_view line, bool controlsBlank)
 {
     for (char c : line) {
-        if (!isBlank(c))
+        if (!isBlank(c) && !(controlsBlank && (c == '\r' || c == '\0')))
             return false;
     }
     return true;
@@ -73,7 +73,7 @@ bool TTextFile::NextLine()
     hasLine_ = false;
     columnsSplit_ = false;
     while (readPhysicalLine()) {
-        if (!isBlankLine(line_)) {
+        if (!isBlankLine(line_, controlLinesBlank_)) {
             hasLine_ = true;
             return true;
         }

@@ -87,6 +87,9 @@ TEST_F(BatchFaults, ImportChecksTheCsvBeforeTouchingTheTable)
 {
     const QString project = ProjectWithTable("OLD1,1\n");
     ASSERT_TRUE(QDir(root.path()).mkpath("folder.csv"));
+    WriteFile("empty.csv", "");
+    WriteFile("nul.csv", QByteArray(64, '\0'));
+    WriteFile("cr.csv", QByteArray(64, '\r'));
     struct Case {
         QString csv;
         const char* message;
@@ -95,11 +98,15 @@ TEST_F(BatchFaults, ImportChecksTheCsvBeforeTouchingTheTable)
         {Path("mistyped.csv"), "Could not open the file"},
         {Path("folder.csv"), "is not a regular file"},
         {"/dev/zero", "is not a regular file"},   // would never end
+        {Path("empty.csv"), "holds no record"},
+        {Path("nul.csv"), "holds no record"},
+        {Path("cr.csv"), "holds no record"},
     };
     for (const Case& c : cases) {
         const Outcome r = Run({project, "--import", c.csv, "--pdf", Path("o.pdf")});
         EXPECT_EQ(r.status, 4) << c.csv.toStdString();
         EXPECT_TRUE(r.errors.contains(c.message)) << r.errors.toStdString();
+        EXPECT_FALSE(r.errors.contains("article-import")) << r.errors.toStdString();
         EXPECT_EQ(StoredValues(Table()), QStringList{"OLD1"});
         EXPECT_FALSE(QFile::exists(Path("o.pdf")));
     }

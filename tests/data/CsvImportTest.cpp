@@ -282,5 +282,34 @@ TEST(CsvImport, AutomationReplacesTheTableWholeOrNotAtAll)
     EXPECT_EQ(entries, 5u) << "article.dbf, article.mdx and the three CSV files: no staging folder left";
 }
 
+// A file that yields no record fails the automatic import: the old table stays, and no scratch
+// path of the import is named.
+TEST(CsvImport, AutomationOfAFileWithoutRecordsKeepsTheTable)
+{
+    const struct {
+        const char* name;
+        std::string content;
+        ImportSettings settings;
+    } cases[] = {
+        {"empty", "", Identity(0)},
+        {"header lines only", "h1\nh2\n", Settings(0, 2)},
+        {"NUL bytes only", std::string(64, '\0'), Identity(0)},
+        {"CR only", std::string(64, '\r'), Identity(0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        ArticleBase base(dir.folder());
+        StoreOldRecord(base);
+        WriteFile(dir.file("in.csv"), c.content);
+        const AutomationImport run = RunAutomationImport(base, dir.folder(), dir.file("in.csv"), c.settings);
+        EXPECT_FALSE(run.result.ok());
+        EXPECT_EQ(run.table, nullptr);
+        EXPECT_NE(run.result.error.find("no record"), std::string::npos) << run.result.error;
+        EXPECT_EQ(run.result.error.find("article-import"), std::string::npos) << run.result.error;
+        EXPECT_EQ(Dump(base), "40:old:1:O\n");
+    }
+}
+
 } // namespace
 } // namespace tessaly::data

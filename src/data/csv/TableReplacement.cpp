@@ -71,6 +71,9 @@ TableReplacement ReplaceArticleTable(ArticleBase& base, const std::string& progr
         result = ImportCsv(staged, file, settings);
         if (result.ok() && result.notStored > 0)
             result.error = std::to_string(result.notStored) + " lines were not stored";
+        // An empty table in place of the old one would be a lost table, not an import.
+        if (result.ok() && result.imported == 0)
+            result.error = "The file holds no record to import";
         if (!result.ok())
             return replacement;
     } // closed: the index is written
