@@ -105,6 +105,28 @@ TEST_F(TableCommandRun, FailuresGiveTheirStatusAndLeaveTheTable)
     EXPECT_EQ(Table(), std::make_pair(std::int64_t(4), std::string("kept")));
 }
 
+// A user who may only read the program folder backs its table up all the same.
+TEST_F(TableCommandRun, BackupOfAFolderTheUserMayOnlyRead)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run as another user";
+    Fill(12, "shared");
+    fs::create_directory(folder_ / "out");
+    fs::permissions(folder_, fs::perms(0755));
+    fs::permissions(folder_ / "out", fs::perms(0777));
+    const auto backup = QString::fromStdString(Path("out/b.tyb"));
+    QProcess asNobody;
+    asNobody.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups",
+                               QStringLiteral(TESSALY_BIN_DIR "/tessaly-batch"), "--folder",
+                               QString::fromStdString(folder_.string()), "--backup", backup});
+    ASSERT_TRUE(asNobody.waitForFinished(120000));
+    EXPECT_EQ(asNobody.exitCode(), 0) << asNobody.readAllStandardError().toStdString();
+    Fill(2, "changed");
+    const auto [status, errors] = Run({"--restore", backup});
+    EXPECT_EQ(status, 0) << errors;
+    EXPECT_EQ(Table(), std::make_pair(std::int64_t(13), std::string("shared")));
+}
+
 TEST_F(TableCommandRun, HelpNamesTheTableCommands)
 {
     std::unique_ptr<QProcess> process(Start({"--help"}));

@@ -1,5 +1,8 @@
 // Leftovers of killed runs: removed at the next run when their maker is gone, never while a live
 // process holds them, whatever their age.
+#include "data/ArticleBase.h"
+#include "data/TableBackup.h"
+#include "data/csv/CsvImport.h"
 #include "data/util/RunLeftovers.h"
 
 #include "TempFolder.h"
@@ -31,6 +34,13 @@ pid_t DeadProcess()
     return child;
 }
 
+// A leftover folder `name` with a file in it, as a killed run leaves it.
+void MakeLeftoverFolder(const TempFolder& dir, const std::string& name)
+{
+    fs::create_directory(dir.file(name));
+    std::ofstream(dir.file(name + "/article.dbf")) << "half a table";
+}
+
 TEST(RunLeftovers, OnlyEntriesOfGoneProcessesAreRemoved)
 {
     TempFolder dir;
@@ -58,6 +68,30 @@ TEST(RunLeftovers, OnlyEntriesOfGoneProcessesAreRemoved)
     RemoveStaleLeftovers(dir.folder(), "o.pdf.", ".part");
     EXPECT_TRUE(fs::exists(mine.path)) << "a live run's file";
     ::close(mine.fd);
+}
+
+// The import and the restore clear what killed runs of theirs left in the program folder.
+TEST(RunLeftovers, ImportAndRestoreRemoveTheFoldersOfKilledRuns)
+{
+    TempFolder dir;
+    ArticleBase base(dir.folder());
+    std::ofstream(dir.file("in.csv")) << "a\n";
+    const std::string dead = std::to_string(DeadProcess());
+    const std::string live = std::to_string(::getpid());
+    for (const char* prefix : {".article-import-", ".tessaly-restore-"})
+        for (const std::string& pid : {dead, live})
+            MakeLeftoverFolder(dir, prefix + pid + "-Qw3rt1");
+
+    ImportSettings settings;
+    ASSERT_TRUE(RunAutomationImport(base, dir.folder(), dir.file("in.csv"), settings).result.ok());
+    EXPECT_FALSE(fs::exists(dir.file(".article-import-" + dead + "-Qw3rt1")));
+    EXPECT_TRUE(fs::exists(dir.file(".article-import-" + live + "-Qw3rt1")));
+    EXPECT_TRUE(fs::exists(dir.file(".tessaly-restore-" + dead + "-Qw3rt1"))) << "not the import's";
+
+    SaveTableBackup(base, dir.file("b.tyb"));
+    RestoreTableBackup(base, dir.file("b.tyb"));
+    EXPECT_FALSE(fs::exists(dir.file(".tessaly-restore-" + dead + "-Qw3rt1")));
+    EXPECT_TRUE(fs::exists(dir.file(".tessaly-restore-" + live + "-Qw3rt1")));
 }
 
 } // namespace
