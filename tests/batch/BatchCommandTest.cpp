@@ -175,6 +175,28 @@ TEST_F(BatchCommand, DegenerateSheetLayoutIsADamagedProject)
     }
 }
 
+// A text sized to its content with a font 100 m high fits each label in a few measures: twenty
+// labels print at once instead of in minutes.
+TEST_F(BatchCommand, HugeAutoSizedTextPrints)
+{
+    document::TdtpDocument label;
+    label.SetUndoEnabled(false);
+    label.SetPageWidth(60);
+    label.SetPageHeight(30);
+    auto text = std::make_unique<labelshapes::TdtpTexteetenduShape>();
+    text->SetText(QStringLiteral("Tessaly 0123"));
+    text->SetBounds(2, 2, 56, 6);
+    text->SetAutoSize(true);
+    text->SetFontHeight(100000);
+    label.Pages(0)->AddChild(std::move(text));
+    const QString project = SaveProject(label, "huge.tly");
+    for (const char* output : {"--pdf", "--png"}) {
+        const Outcome r = Run({project, "--mode", "labels", "--count", "20", output, Path("out") + output});
+        EXPECT_EQ(r.status, 0) << output << "\n" << r.errors.toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(Path("out--png/sheet-0010.png")));
+}
+
 // A label whose texts name a font that does not exist prints as with the fallback face, names the
 // font on one line of stderr however many texts use it, and still exits with 0.
 TEST_F(BatchCommand, MissingFontPrintsWithTheFallbackAndIsNamedOnce)
