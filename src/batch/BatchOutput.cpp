@@ -4,13 +4,14 @@
 
 #include "batch/BatchError.h"
 #include "data/util/RunLeftovers.h"
+#include "export/ExportError.h"
+#include "export/SafeFile.h"
 #include "print/PaperSize.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinterInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -89,9 +90,13 @@ class PngOutput final : public BatchOutput {
 public:
     PngOutput(const QDir& folder, float dpm)
         : sink_(dpm, [folder](const QImage& sheet, int sheetNumber) {
-              QSaveFile file(SheetFileName(folder, sheetNumber));
-              if (!file.open(QIODevice::WriteOnly) || !sheet.save(&file, "PNG") || !file.commit())
-                  throw std::runtime_error("cannot write " + file.fileName().toStdString());
+              // Encoded whole first, then written and checked to the last byte: a full disk
+              // fails the run, naming the sheet and the system's reason.
+              try {
+                  exporting::WriteImageSafely(SheetFileName(folder, sheetNumber), sheet, "png");
+              } catch (const exporting::ExportError& error) {
+                  throw std::runtime_error(std::string("cannot write ") + error.what());
+              }
           })
     {
     }

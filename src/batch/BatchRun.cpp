@@ -21,6 +21,7 @@
 #include "values/SpecialValueCalculator.h"
 
 #include <charconv>
+#include <new>
 #include <optional>
 
 namespace tessaly::batch {
@@ -171,6 +172,9 @@ int RunBatch(const BatchOptions& options, std::ostream& errors, bool showProgres
     } catch (const BatchError& error) {
         errors << "tessaly-batch: " << error.what() << '\n';
         return int(error.Code());
+    } catch (const std::bad_alloc& error) {
+        errors << "tessaly-batch: out of memory (" << error.what() << ")\n";
+        return int(ExitCode::Output);
     } catch (const std::exception& error) {
         errors << "tessaly-batch: " << error.what() << '\n';
         return int(ExitCode::Output);

@@ -5,6 +5,7 @@
 #include "project/BackupFile.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <unistd.h>
@@ -82,6 +83,12 @@ void ExtractTableFiles(const std::string& archive, const fs::path& into)
             detail = project::BackupErrorText(file.LastError());
     } catch (const std::exception& e) {
         detail = e.what();
+    }
+    // The program folder could not take the files (full, not writable): the backup is fine.
+    if (!complete && file.LastError() == project::OverwritingFailed) {
+        const int reason = file.LastSystemError();
+        throw TableBackupError(BackupFault::NotReplaced, "Cannot write the restored table into " + into.string() +
+                                                             ": " + (reason ? std::strerror(reason) : detail));
     }
     if (!complete)
         throw TableBackupError(BackupFault::Unreadable, "Cannot read the backup " + archive + ": " + detail);

@@ -23,6 +23,15 @@ bool isBlankLine(std::string_view line, bool controlsBlank)
     return true;
 }
 
+// The line limit as a reader states it: "16 MiB" rather than its bytes.
+std::string LengthText(std::size_t bytes)
+{
+    constexpr std::size_t kMiB = std::size_t(1) << 20;
+    if (bytes >= kMiB && bytes % kMiB == 0)
+        return std::to_string(bytes / kMiB) + " MiB";
+    return std::to_string(bytes) + " bytes";
+}
+
 } // namespace
 
 TTextFile::~TTextFile() { Close(); }
@@ -133,7 +142,7 @@ bool TTextFile::readPhysicalLine()
         const auto* newline = static_cast<const char*>(std::memchr(start, '\n', available));
         const std::size_t take = newline ? static_cast<std::size_t>(newline - start) : available;
         if (line_.size() + take > maxLineLength_)
-            throwReadError("Invalid file format");
+            throwReadError(("Invalid file format: a line is longer than " + LengthText(maxLineLength_)).c_str());
         line_.append(start, take);
         bufferPos_ += take;
         gotBytes = true;

@@ -278,6 +278,12 @@ TEST_F(BatchFaults, FullDiskFailsThePdfAndKeepsTheOldFile)
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "%PDF-1.4 the good old file");
     EXPECT_EQ(QDir(Path("disk")).entryList(QDir::Files), QStringList{"out.pdf"}) << "the partial file is removed";
+
+    // The sheets as pictures: the run names the sheet it could not write and why.
+    const Outcome png = Run({MakeProject(false), "--sheets", "400", "--png", Path("disk/png")});
+    EXPECT_EQ(png.status, 7) << png.errors.toStdString();
+    EXPECT_TRUE(png.errors.contains(QRegularExpression("cannot write .*sheet-\\d+\\.png: No space left on device")))
+        << png.errors.toStdString();
 }
 
 // With too little memory a run fails with status 7, never killed by a second error while the
@@ -306,7 +312,7 @@ TEST_F(BatchFaults, OutOfMemoryFailsTheRunWithStatus7)
             break;
         if (r.status == 7) {
             ++outOfMemory;
-            EXPECT_TRUE(r.errors.contains("bad_alloc")) << r.errors.toStdString();
+            EXPECT_TRUE(r.errors.contains("out of memory") || r.errors.contains("bad_alloc")) << r.errors.toStdString();
             EXPECT_FALSE(QFile::exists(Path("o.pdf")));
             EXPECT_EQ(PartFiles(Path("o.pdf")), QStringList());
         }

@@ -127,6 +127,44 @@ TEST_F(TableCommandRun, BackupOfAFolderTheUserMayOnlyRead)
     EXPECT_EQ(Table(), std::make_pair(std::int64_t(13), std::string("shared")));
 }
 
+// A program folder too full to take the restored table: the backup is fine, the table could not
+// be put in place (status 11, the system's reason), and the table is left as it was.
+TEST_F(TableCommandRun, RestoreIntoAFullFolderNamesTheFullDisk)
+{
+    Fill(20000, "big");
+    const auto backup = QString::fromStdString(Path("big.tyb"));
+    ASSERT_EQ(Run({"--backup", backup}).first, 0);
+    const fs::path small = folder_ / "small";
+    fs::create_directory(small);
+    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=256k", "tmpfs", QString::fromStdString(small.string())}) != 0) {
+        if (qgetenv("CI") == "true")
+            FAIL() << "mounting a small tmpfs was refused";
+        GTEST_SKIP() << "mounting a small tmpfs was refused (needs root)";
+    }
+    {
+        data::ArticleBase base(small.string());
+        std::vector<data::ArticleRecord> records(2);
+        records[0].num = 1;
+        records[0].f[0] = "kept";
+        records[1].num = 2;
+        base.appendArticles(records);
+    }
+    QProcess restore;
+    restore.start(QStringLiteral(TESSALY_BIN_DIR "/tessaly-batch"),
+                  {"--folder", QString::fromStdString(small.string()), "--restore", backup});
+    ASSERT_TRUE(restore.waitForFinished(120000));
+    const std::string errors = restore.readAllStandardError().toStdString();
+    EXPECT_EQ(restore.exitCode(), 11) << errors;
+    EXPECT_NE(errors.find("No space left on device"), std::string::npos) << errors;
+    {
+        data::ArticleBase base(small.string());
+        base.pouvrebase();
+        EXPECT_EQ(base.fnumerosuivant(), 3);
+        EXPECT_EQ(base.findArticle(1)->f[0], "kept");
+    }
+    QProcess::execute("umount", {"-l", QString::fromStdString(small.string())});
+}
+
 TEST_F(TableCommandRun, HelpNamesTheTableCommands)
 {
     std::unique_ptr<QProcess> process(Start({"--help"}));

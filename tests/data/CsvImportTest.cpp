@@ -145,7 +145,8 @@ TEST(CsvImport, UnreadableFileGivesTheReadErrorAndKeepsEarlierRecords)
     std::string content = "a\nb\n" + std::string(17u << 20, 'x') + "\nc\n";
     WriteFile(dir.file("in.csv"), content);
     const ImportResult result = ImportCsv(base, dir.file("in.csv"), Identity(0));
-    EXPECT_EQ(result.error, "Read error while reading file \"" + dir.file("in.csv") + "\": Invalid file format");
+    EXPECT_EQ(result.error, "Read error while reading file \"" + dir.file("in.csv") +
+                                "\": Invalid file format: a line is longer than 16 MiB");
     EXPECT_EQ(Dump(base), "1:a:1:O\n2:b:1:O\n");
 }
 
