@@ -25,19 +25,19 @@ std::unique_ptr<data::ArticleBase> ImportArticles(data::ArticleBase& base, const
     return std::move(import.table);
 }
 
-std::unique_ptr<data::ArticleStream> ListAllArticles(data::ArticleBase& base)
+std::unique_ptr<data::ArticleStream> ListAllArticles(data::ArticleBase& base, const std::string& tableName)
 {
     std::unique_ptr<data::ArticleStream> rows;
     if (!base.isOpen() && !data::FileExists(base.tablePath()))
-        throw BatchError(ExitCode::Table, "the article table " + base.tablePath() + " holds no record to print");
+        throw BatchError(ExitCode::Table, "the article table " + tableName + " holds no record to print");
     try {
         base.pouvrebase();
         rows = std::make_unique<data::ArticleStream>(base, "", data::fconstruittri(0, false));
     } catch (const std::exception& error) {
-        throw BatchError(ExitCode::Table, "cannot read the article table " + base.tablePath() + ": " + error.what());
+        throw BatchError(ExitCode::Table, "cannot read the article table " + tableName + ": " + error.what());
     }
     if (rows->rowCount() == 0)
-        throw BatchError(ExitCode::Table, "the article table " + base.tablePath() + " holds no record to print");
+        throw BatchError(ExitCode::Table, "the article table " + tableName + " holds no record to print");
     return rows;
 }
 

@@ -18,7 +18,8 @@ std::unique_ptr<data::ArticleBase> ImportArticles(data::ArticleBase& base, const
 
 // Opens the table and lists every record in creation order, read row by row as the run goes.
 // Throws BatchError(ExitCode::Table) when the table cannot be read or holds no record (a missing
-// table holds none).
-std::unique_ptr<data::ArticleStream> ListAllArticles(data::ArticleBase& base);
+// table holds none); its messages name the table `tableName` (an imported table is read where
+// the import made it, a private path).
+std::unique_ptr<data::ArticleStream> ListAllArticles(data::ArticleBase& base, const std::string& tableName);
 
 } // namespace tessaly::batch

@@ -23,6 +23,7 @@
 #include "values/SpecialValueCalculator.h"
 
 #include <charconv>
+#include <new>
 #include <optional>
 
 namespace tessaly::batch {
@@ -140,7 +141,7 @@ ExitCode Print(const BatchOptions& options, std::ostream& errors, bool showProgr
         imported = ImportArticles(base, folder, options.importFile);
     std::unique_ptr<data::ArticleStream> rows;
     if (mode == PrintMode::Database)
-        rows = ListAllArticles(imported ? *imported : base);
+        rows = ListAllArticles(imported ? *imported : base, base.tablePath());
 
     std::unique_ptr<BatchOutput> output = OpenOutput(options);
     values::Tvaleurspeciale calculator;
@@ -181,6 +182,9 @@ int RunBatch(const BatchOptions& options, std::ostream& errors, bool showProgres
     } catch (const BatchError& error) {
         errors << "tessaly-batch: " << error.what() << '\n';
         return int(error.Code());
+    } catch (const std::bad_alloc& error) {
+        errors << "tessaly-batch: out of memory (" << error.what() << ")\n";
+        return int(ExitCode::Output);
     } catch (const std::exception& error) {
         errors << "tessaly-batch: " << error.what() << '\n';
         return int(ExitCode::Output);

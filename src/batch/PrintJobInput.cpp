@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <exception>
+#include <new>
 #include <system_error>
 
 namespace tessaly::batch {
@@ -18,6 +19,12 @@ namespace {
 [[noreturn]] void Damaged(const std::filesystem::path& projectFile, const std::string& why)
 {
     throw BatchError(ExitCode::Project, "cannot open project " + projectFile.string() + ": " + why);
+}
+
+// Running out of memory is the machine's state, not a fault of the project.
+[[noreturn]] void OutOfMemory(const std::filesystem::path& projectFile)
+{
+    throw BatchError(ExitCode::Output, "cannot open project " + projectFile.string() + ": out of memory");
 }
 
 std::unique_ptr<document::TdtpDocument> LoadLabel(const std::filesystem::path& projectFile,
@@ -34,6 +41,8 @@ std::unique_ptr<document::TdtpDocument> LoadLabel(const std::filesystem::path& p
     };
     try {
         label->LoadFromFile(QString::fromStdString(documentFile.string()));
+    } catch (const std::bad_alloc&) {
+        OutOfMemory(projectFile);
     } catch (const std::exception& error) {
         Damaged(projectFile, std::string("the label document is damaged (") + error.what() + ")");
     }
@@ -68,6 +77,8 @@ PrintJobInput LoadPrintJob(const std::filesystem::path& projectFile)
     std::optional<project::ProjectFiles> files;
     try {
         files = project::RestoreProject(projectFile, scratchRoot, archive);
+    } catch (const std::bad_alloc&) {
+        OutOfMemory(projectFile);
     } catch (const std::exception& error) {
         Damaged(projectFile, error.what());
     }
@@ -82,6 +93,9 @@ PrintJobInput LoadPrintJob(const std::filesystem::path& projectFile)
     if (!record)
         Damaged(projectFile, "it holds no sheet layout");
     input.layout = project::ToSheetLayout(*record, sheet::Unit::Millimetre);
+    // Lengths no window could have saved (not a number, none, negative, endless) print blank pages.
+    if (const std::string problem = sheet::SheetLayoutProblem(input.layout); !problem.empty())
+        Damaged(projectFile, "its sheet layout is damaged: " + problem);
     input.fineBarcodeQuality = record->fineBarcodeQuality == 1;
     input.usesRecordFields = labelshapes::PageUsesSource(*input.label->CurrentPage(), 2);
     return input;

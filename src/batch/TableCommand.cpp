@@ -3,6 +3,7 @@
 #include "batch/BatchError.h"
 #include "data/ArticleBase.h"
 #include "data/TableBackup.h"
+#include "data/util/Text.h"
 
 #include <algorithm>
 
@@ -59,7 +60,11 @@ std::optional<TableCommand> ParseTableCommand(const std::vector<std::string>& ar
 
 int RunTableCommand(const TableCommand& command, const std::string& defaultFolder, std::ostream& errors)
 {
-    data::ArticleBase base(command.folder.empty() ? defaultFolder : command.folder);
+    const std::string folder = command.folder.empty() ? defaultFolder : command.folder;
+    // A backup only reads the table: one in a folder the user may only read is saved all the same.
+    // A missing table is still created, as the backup always holds one.
+    const bool backup = command.kind == TableCommand::Kind::Backup;
+    data::ArticleBase base(folder, backup && data::FileExists(data::ArticleBase(folder).tablePath()));
     try {
         if (command.kind == TableCommand::Kind::Backup)
             data::SaveTableBackup(base, command.archive);

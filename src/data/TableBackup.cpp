@@ -1,12 +1,15 @@
 #include "data/TableBackup.h"
 
 #include "data/ArticleBase.h"
+#include "data/util/RunLeftovers.h"
 #include "project/BackupFile.h"
 
-#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
+#include <unistd.h>
+#include <vector>
 
 namespace tessaly::data {
 namespace {
@@ -39,21 +42,24 @@ std::optional<std::string> TableEntry(std::string_view fileName)
 }
 
 // A fresh folder inside the program folder (same file system, so the swap is a rename),
-// removed with its content when the restore is over.
+// removed with its content when the restore is over. It is named and locked as this run's, so
+// the next restore removes it if this one is killed, and never while it runs.
 class ScratchFolder {
 public:
     explicit ScratchFolder(const fs::path& programFolder)
     {
-        std::string pattern = (programFolder / (std::string(kScratchPrefix) + "XXXXXX")).string();
-        if (::mkdtemp(pattern.data()) == nullptr)
+        OwnedEntry entry = CreateOwnedFolder((programFolder / kScratchPrefix).string());
+        if (entry.fd < 0)
             throw TableBackupError(BackupFault::NotReplaced,
-                "Cannot create a temporary folder in " + programFolder.string());
-        path_ = pattern;
+                "Cannot create a temporary folder in " + programFolder.string() + ": " + entry.error);
+        path_ = entry.path;
+        fd_ = entry.fd;
     }
     ~ScratchFolder()
     {
         std::error_code ignored;
         fs::remove_all(path_, ignored);
+        ::close(fd_);
     }
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
@@ -61,21 +67,8 @@ public:
 
 private:
     fs::path path_;
+    int fd_ = -1;
 };
-
-// Scratch folders of restores that were killed: older than an hour, so a restore running in
-// another process meanwhile keeps its own.
-void RemoveStaleScratchFolders(const fs::path& programFolder)
-{
-    std::error_code error;
-    const auto limit = fs::file_time_type::clock::now() - std::chrono::hours(1);
-    for (fs::directory_iterator it(programFolder, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        std::error_code ignored;
-        if (name.rfind(kScratchPrefix, 0) == 0 && it->is_directory(ignored) && it->last_write_time(ignored) < limit)
-            fs::remove_all(it->path(), ignored);
-    }
-}
 
 void ExtractTableFiles(const std::string& archive, const fs::path& into)
 {
@@ -90,6 +83,12 @@ void ExtractTableFiles(const std::string& archive, const fs::path& into)
             detail = project::BackupErrorText(file.LastError());
     } catch (const std::exception& e) {
         detail = e.what();
+    }
+    // The program folder could not take the files (full, not writable): the backup is fine.
+    if (!complete && file.LastError() == project::OverwritingFailed) {
+        const int reason = file.LastSystemError();
+        throw TableBackupError(BackupFault::NotReplaced, "Cannot write the restored table into " + into.string() +
+                                                             ": " + (reason ? std::strerror(reason) : detail));
     }
     if (!complete)
         throw TableBackupError(BackupFault::Unreadable, "Cannot read the backup " + archive + ": " + detail);
@@ -158,7 +157,11 @@ void SaveTableBackup(ArticleBase& base, const std::string& archive)
     base.pfermebase();
     project::TBackupFile file;
     file.CompressionLevel = project::TCompressionLevel::clFastest;
-    const bool written = file.Backup({fs::path(base.tablePath()), fs::path(base.indexPath())}, archive);
+    // A table opened read-only may have no index: the restore rebuilds a missing one.
+    std::vector<fs::path> files{fs::path(base.tablePath())};
+    if (std::error_code ignored; fs::exists(base.indexPath(), ignored))
+        files.emplace_back(base.indexPath());
+    const bool written = file.Backup(files, archive);
     ReopenQuietly(base);
     if (!written) {
         throw TableBackupError(BackupFault::NotWritten,
@@ -170,7 +173,7 @@ void RestoreTableBackup(ArticleBase& base, const std::string& archive)
 {
     try {
         const fs::path programFolder = fs::path(base.tablePath()).parent_path();
-        RemoveStaleScratchFolders(programFolder);
+        RemoveStaleLeftovers(programFolder.string(), std::string(kScratchPrefix), "", true);
         const ScratchFolder scratch(programFolder);
         ExtractTableFiles(archive, scratch.path());
         CheckRestoredTable(scratch.path());

@@ -30,7 +30,8 @@ private:
 
 // Closes the table so its files are complete, writes "article.dbf" and "article.mdx" into
 // `archive` (written beside it and renamed into place, so an existing backup stays whole when
-// this fails) and opens the table again. Throws TableBackupError (NotWritten).
+// this fails) and opens the table again. A table opened read-only is saved as it is, its index
+// only when there is one. Throws TableBackupError (NotWritten).
 void SaveTableBackup(ArticleBase& base, const std::string& archive);
 
 // Replaces the table by the one held in `archive`. Only the entries named "article.dbf" and

@@ -24,6 +24,15 @@ namespace {
     throw ExportError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(fileName), reason).toStdString());
 }
 
+// Qt's text for a failed write, or the system's when Qt has none ("Unknown error" when the disk
+// filled up under a QSaveFile).
+QString WriteFailure(const QFileDevice& file, int systemError)
+{
+    if (file.error() != QFileDevice::UnspecifiedError && file.errorString() != QLatin1String("Unknown error"))
+        return file.errorString();
+    return systemError ? QString::fromLocal8Bit(std::strerror(systemError)) : file.errorString();
+}
+
 } // namespace
 
 void WriteFileSafely(const QString& fileName, const QByteArray& bytes)
@@ -33,15 +42,16 @@ void WriteFileSafely(const QString& fileName, const QByteArray& bytes)
     QSaveFile file(fileName);
     // Unbuffered: a write that fails on the last buffered bytes, flushed only by commit(), would
     // go unnoticed and the cut file replace the target.
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        Fail(fileName, file.errorString());
+        Fail(fileName, WriteFailure(file, errno));
     if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
+        const QString reason = WriteFailure(file, errno);
         file.cancelWriting();
         Fail(fileName, reason);
     }
     if (!file.commit())
-        Fail(fileName, file.errorString());
+        Fail(fileName, WriteFailure(file, errno));
 }
 
 void WriteImageSafely(const QString& fileName, const QImage& image, const char* format)

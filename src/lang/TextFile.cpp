@@ -14,13 +14,22 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-bool isBlankLine(std::string_view line)
+bool isBlankLine(std::string_view line, bool controlsBlank)
 {
     for (char c : line) {
-        if (!isBlank(c))
+        if (!isBlank(c) && !(controlsBlank && (c == '\r' || c == '\0')))
             return false;
     }
     return true;
+}
+
+// The line limit as a reader states it: "16 MiB" rather than its bytes.
+std::string LengthText(std::size_t bytes)
+{
+    constexpr std::size_t kMiB = std::size_t(1) << 20;
+    if (bytes >= kMiB && bytes % kMiB == 0)
+        return std::to_string(bytes / kMiB) + " MiB";
+    return std::to_string(bytes) + " bytes";
 }
 
 } // namespace
@@ -73,7 +82,7 @@ bool TTextFile::NextLine()
     hasLine_ = false;
     columnsSplit_ = false;
     while (readPhysicalLine()) {
-        if (!isBlankLine(line_)) {
+        if (!isBlankLine(line_, controlLinesBlank_)) {
             hasLine_ = true;
             return true;
         }
@@ -133,7 +142,7 @@ bool TTextFile::readPhysicalLine()
         const auto* newline = static_cast<const char*>(std::memchr(start, '\n', available));
         const std::size_t take = newline ? static_cast<std::size_t>(newline - start) : available;
         if (line_.size() + take > maxLineLength_)
-            throwReadError("Invalid file format");
+            throwReadError(("Invalid file format: a line is longer than " + LengthText(maxLineLength_)).c_str());
         line_.append(start, take);
         bufferPos_ += take;
         gotBytes = true;

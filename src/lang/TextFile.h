@@ -43,6 +43,10 @@ public:
     // A line longer than this raises "Invalid file format" instead of growing without bound.
     void SetMaxLineLength(std::size_t bytes) { maxLineLength_ = bytes; }
 
+    // When set before Open, lines made only of blanks, tabs, carriage returns and NUL bytes are
+    // blank too: such bytes alone carry no data (a file of zeros, a file of bare carriage returns).
+    void SetControlLinesBlank(bool blank) { controlLinesBlank_ = blank; }
+
     // When set before Open, a UTF-8 byte order mark at the very start of the file is dropped.
     void SetSkipByteOrderMark(bool skip) { skipByteOrderMark_ = skip; }
     bool HadByteOrderMark() const { return hadByteOrderMark_; }
@@ -78,6 +82,7 @@ private:
     char separator_ = 0;
     std::vector<int> fixedStarts_;
     std::size_t maxLineLength_ = kDefaultMaxLineLength;
+    bool controlLinesBlank_ = false;
     bool skipByteOrderMark_ = false;
     bool hadByteOrderMark_ = false;
 

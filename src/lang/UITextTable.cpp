@@ -716,7 +716,7 @@ constexpr std::array<BuiltInText, kBuiltInTextCount> kTexts = {{
     {"", ""},
     {"", ""},
     // 657..686: hostile files: limits and causes (rows left empty are unused)
-    {"", ""},
+    {"Image de l'étiquette illisible : %1", "Picture of the label cannot be read: %1"},
     {"", ""},
     {"", ""},
     {"", ""},

@@ -1,6 +1,7 @@
 // Binding of the label shapes into the run hooks.
 #include "print/LabelShapeHooks.h"
 
+#include "document/shapes/BitmapShape.h"
 #include "labelshapes/CodeShape.h"
 #include "labelshapes/LabelShapes.h"
 #include "labelshapes/PictureShape.h"
@@ -13,6 +14,7 @@ namespace {
 
 constexpr int kPictureNotFoundText = 337;     // "Image introuvable : %1"
 constexpr int kPictureUnreadableText = 338;   // "Image illisible : %1"
+constexpr int kStoredPictureUnreadableText = 657;   // "Image de l'étiquette illisible : %1"
 
 } // namespace
 
@@ -30,6 +32,14 @@ std::vector<ShapePaintFailure> PaintFailures(const document::TdtpShape& labelCop
         if (code && !code->LastPaintError().isEmpty())
             failures.push_back(
                 {shape.Name().isEmpty() ? shape.ClassName() : shape.Name(), code->LastPaintError(), 0, {}});
+        // A picture stored with the label whose bytes do not decode: the label went out without it.
+        const auto* stored = dynamic_cast<const document::TdtpBitmapShape*>(&shape);
+        if (stored && !stored->LastPictureError().isEmpty()) {
+            const QString name = shape.Name().isEmpty() ? shape.ClassName() : shape.Name();
+            failures.push_back({name, QStringLiteral("the picture stored in the label cannot be read: ") +
+                                          stored->LastPictureError(),
+                                kStoredPictureUnreadableText, name});
+        }
         // A picture the record names that was missing or could not be read: printed as an empty frame.
         const auto* picture = dynamic_cast<const labelshapes::TdtpBitmapShapeetendu*>(&shape);
         if (picture && !picture->LastLoadProblem().isEmpty()) {

@@ -10,8 +10,9 @@ namespace tessaly::print {
 // DataMatrix shape on it, with their rotation nudge.
 void PrepareBarcodeQuality(document::TdtpShape& labelCopy, bool normal);
 
-// The barcode and DataMatrix shapes of a printed copy whose last paint failed (the engine
-// refused the value), in page order.
+// The shapes of a printed copy that went out without their content, in page order: barcode and
+// DataMatrix shapes whose value the engine refused, pictures whose bytes do not decode, pictures
+// a record names that are missing or unreadable.
 std::vector<ShapePaintFailure> PaintFailures(const document::TdtpShape& labelCopy);
 
 // Hooks calling labelshapes::ResolvePage, labelshapes::PageUsesSource, PrepareBarcodeQuality and PaintFailures.

@@ -77,7 +77,12 @@ Samples SamplesOf(const QImage& image)
 } // namespace
 
 PdfDocument::PdfDocument(const QString& fileName, int dpi, QString creator)
-    : file_(fileName), fonts_(file_), engine_(std::make_unique<PdfPaintEngine>(*this)), dpi_(dpi),
+    : PdfDocument(PdfObjectFile::OpenForWriting(fileName), dpi, std::move(creator))
+{
+}
+
+PdfDocument::PdfDocument(int fd, int dpi, QString creator)
+    : file_(fd), fonts_(file_), engine_(std::make_unique<PdfPaintEngine>(*this)), dpi_(dpi),
       creator_(std::move(creator)), pagesId_(file_.Reserve()), resourcesId_(file_.Reserve())
 {
 }

@@ -26,6 +26,8 @@ public:
     // Opens `fileName` for a document drawn at `dpi` device pixels per inch. Throws when the file
     // cannot be written.
     PdfDocument(const QString& fileName, int dpi, QString creator);
+    // The same into `fd`, a new empty file open for writing, which the document takes over.
+    PdfDocument(int fd, int dpi, QString creator);
     ~PdfDocument() override;
 
     // The next page, `sizeMm` large: paint on this device with a QPainter begun after this call;

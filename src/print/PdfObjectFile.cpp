@@ -75,11 +75,22 @@ void AppendPdfNumber(std::string& out, double value)
     out.append(digits, std::size_t(length));
 }
 
-PdfObjectFile::PdfObjectFile(const QString& fileName) : offsets_(1, 0)
+int PdfObjectFile::OpenForWriting(const QString& fileName)
 {
-    fd_ = ::open(QFile::encodeName(fileName).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd_ < 0)
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
         throw std::runtime_error("The PDF file cannot be written: " + std::string(std::strerror(errno)));
+    return fd;
+}
+
+PdfObjectFile::PdfObjectFile(const QString& fileName) : PdfObjectFile(OpenForWriting(fileName))
+{
+}
+
+PdfObjectFile::PdfObjectFile(int fd) : fd_(fd), offsets_(1, 0)
+{
+    if (fd_ < 0)
+        throw std::runtime_error("The PDF file cannot be written: no file");
     buffer_.reserve(kBufferBytes);
     static const char header[] = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
     Append(header, sizeof header - 1);

@@ -24,6 +24,10 @@ class PdfObjectFile {
 public:
     // Opens (truncates) the file and writes the header. Throws std::runtime_error when it cannot.
     explicit PdfObjectFile(const QString& fileName);
+    // Writes into `fd`, a new empty file opened for writing, which it takes over (and closes).
+    explicit PdfObjectFile(int fd);
+    // `fileName` opened for writing, created or truncated. Throws std::runtime_error when it cannot.
+    static int OpenForWriting(const QString& fileName);
     // Stops the writing thread; an unfinished file is left as it is, for the caller to remove.
     ~PdfObjectFile();
     PdfObjectFile(const PdfObjectFile&) = delete;

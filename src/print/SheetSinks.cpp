@@ -12,6 +12,8 @@
 #include <cmath>
 #include <memory>
 #include <stdexcept>
+#include <unistd.h>
+#include <utility>
 
 namespace tessaly::print {
 
@@ -90,8 +92,15 @@ PdfSheetSink::PdfSheetSink(const QString& fileName, int dpi, SheetPainter painte
 {
 }
 
+PdfSheetSink::PdfSheetSink(int fd, int dpi, SheetPainter painter)
+    : fd_(fd), painter_(std::move(painter)), dpi_(dpi)
+{
+}
+
 PdfSheetSink::~PdfSheetSink()
 {
+    if (fd_ >= 0)
+        ::close(fd_);
     // The window's runs end their file here: it holds the sheets printed so far, whole.
     try {
         Finish();
@@ -102,7 +111,9 @@ PdfSheetSink::~PdfSheetSink()
 
 void PdfSheetSink::PrintSheet(document::TdtpDocument& document, QSizeF sheetMm)
 {
-    if (!document_)
+    if (!document_ && fd_ >= 0)
+        document_ = std::make_unique<PdfDocument>(std::exchange(fd_, -1), dpi_, QStringLiteral("Tessaly"));
+    else if (!document_)
         document_ = std::make_unique<PdfDocument>(fileName_, dpi_, QStringLiteral("Tessaly"));
     document_->StartPage(sheetMm);
     auto canvas = std::make_unique<QPainter>();

@@ -67,6 +67,8 @@ class PdfDocument;
 class PdfSheetSink final : public SheetSink {
 public:
     explicit PdfSheetSink(const QString& fileName, int dpi = 300, SheetPainter painter = {});
+    // The file is `fd`, a new empty file open for writing, which the sink takes over.
+    explicit PdfSheetSink(int fd, int dpi = 300, SheetPainter painter = {});
     // Ends the file when Finish was not called, ignoring every error.
     ~PdfSheetSink() override;
     void PrintSheet(document::TdtpDocument& document, QSizeF sheetMm) override;
@@ -80,6 +82,7 @@ public:
 
 private:
     QString fileName_;
+    int fd_ = -1;   // the file given open, until the first sheet
     std::unique_ptr<PdfDocument> document_;
     SheetPainter painter_;
     int dpi_;

@@ -47,9 +47,10 @@ std::string NeedDiskText(int disk)
     return "Please insert disk " + std::to_string(disk) + " and click OK to continue.";
 }
 
-void TBackupFile::ReportError(int code)
+void TBackupFile::ReportError(int code, int systemError)
 {
     lastError_ = code;
+    lastSystemError_ = systemError;
     if (code != NoBackupError && OnError)
         OnError(code, BackupErrorText(code));
 }
@@ -57,6 +58,7 @@ void TBackupFile::ReportError(int code)
 bool TBackupFile::Backup(const std::vector<std::filesystem::path>& files, const std::filesystem::path& archive)
 {
     lastError_ = NoBackupError;
+    lastSystemError_ = 0;
     BackupRun run(*this, files);
     if (archive == StreamPath) {
         std::ostringstream out(std::ios::binary);
@@ -94,6 +96,7 @@ bool TBackupFile::Backup(const std::vector<std::filesystem::path>& files, const 
 bool TBackupFile::Restore(const std::filesystem::path& archive, const std::filesystem::path& destination)
 {
     lastError_ = NoBackupError;
+    lastSystemError_ = 0;
     std::unique_ptr<ArchiveInput> input;
     std::filesystem::path volume;   // empty for the in-memory stream: it has no further volumes
     if (archive == StreamPath) {

@@ -93,14 +93,19 @@ public:
 
     // The code of the last Backup or Restore (0 when it succeeded).
     int LastError() const { return lastError_; }
+    // The system's error number (errno) behind the last error when a file could not be written
+    // (a full disk, no right to write), else 0.
+    int LastSystemError() const { return lastSystemError_; }
 
-    // Records `code` as the last error and hands it with its text to OnError.
-    void ReportError(int code);
+    // Records `code` as the last error, with the system's error behind it, and hands the code
+    // with its text to OnError.
+    void ReportError(int code, int systemError = 0);
 
 private:
 
     std::vector<std::uint8_t> stream_;
     int lastError_ = NoBackupError;
+    int lastSystemError_ = 0;
 };
 
 } // namespace tessaly::project

@@ -7,6 +7,7 @@
 #include "project/EntryName.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace tessaly::project {
 namespace {
@@ -43,7 +44,7 @@ bool RestoreRun::Run()
         const bool completed = ReadEntries();
         CloseTarget();
         if (error_ != NoBackupError)
-            owner_.ReportError(error_);
+            owner_.ReportError(error_, systemError_);
         return completed && error_ == NoBackupError;
     } catch (...) {
         CloseTarget();
@@ -114,7 +115,7 @@ bool RestoreRun::StartEntry(const std::string& name, std::uint32_t date)
     std::filesystem::create_directories(path->parent_path(), ignored);
     target_.file.open(*path, std::ios::binary | std::ios::trunc);
     if (!target_.file)
-        return Fail(CannotReadFile);
+        return WriteFailed();
     target_.path = *path;
     target_.writing = true;
     return true;
@@ -188,9 +189,9 @@ bool RestoreRun::WriteBlocks()
             if (status == BlockStatus::ZlibError)
                 return Fail(CompressionError);
             if (!AppendToTarget(block.data(), block.size()))
-                return Fail(CannotReadFile);
+                return WriteFailed();
         } else if (!CopyStoredBlock(Magnitude(*length))) {
-            return Fail(CannotReadFile);
+            return error_ != NoBackupError ? false : Fail(CannotReadFile);
         }
         ReportProgress();
     }
@@ -226,8 +227,10 @@ bool RestoreRun::CopyStoredBlock(std::uint64_t length)
     std::vector<std::uint8_t> piece(static_cast<std::size_t>(std::min<std::uint64_t>(length, CopyPiece)));
     while (length > 0) {
         const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(length, piece.size()));
-        if (!in_->Read(piece.data(), n) || !AppendToTarget(piece.data(), n))
+        if (!in_->Read(piece.data(), n))
             return false;
+        if (!AppendToTarget(piece.data(), n))
+            return WriteFailed();
         length -= n;
     }
     return true;
@@ -237,7 +240,9 @@ void RestoreRun::CloseTarget()
 {
     if (!target_.writing)
         return;
-    target_.file.close();
+    target_.file.close();   // the last bytes reach the disk here: a full disk shows now
+    if (!target_.file && error_ == NoBackupError)
+        WriteFailed();
     SetFileDosDateTime(target_.path, target_.date);
     target_.writing = false;
 }
@@ -255,6 +260,12 @@ bool RestoreRun::Fail(int code)
 {
     error_ = code;
     return false;
+}
+
+bool RestoreRun::WriteFailed()
+{
+    systemError_ = errno;
+    return Fail(OverwritingFailed);
 }
 
 } // namespace tessaly::project

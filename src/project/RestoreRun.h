@@ -39,6 +39,8 @@ private:
     void CloseTarget();
     void ReportProgress();
     bool Fail(int code);
+    // A restored file could not be written: "Overwriting file failed", with the system's reason.
+    bool WriteFailed();
 
     TBackupFile& owner_;
     std::unique_ptr<ArchiveInput> in_;
@@ -48,6 +50,7 @@ private:
     std::int64_t total_ = 0;
     std::int64_t written_ = 0;
     int error_ = NoBackupError;
+    int systemError_ = 0;   // errno of a write failure
 };
 
 } // namespace tessaly::project

@@ -2,6 +2,7 @@
 #include "sheet/SheetLayout.h"
 
 #include <cfloat>
+#include <cmath>
 
 namespace tessaly::sheet {
 namespace {
@@ -13,6 +14,23 @@ std::array<double*, 8> LengthsOf(SheetLayout& layout)
 }
 
 } // namespace
+
+std::string SheetLayoutProblem(const SheetLayout& layout)
+{
+    static constexpr const char* kNames[] = {"label width", "label height", "page width", "page height",
+                                             "outer margin X", "outer margin Y", "gap X", "gap Y"};
+    SheetLayout mm = InMillimetres(layout);
+    const auto lengths = LengthsOf(mm);
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+        const double length = *lengths[i];
+        const bool size = i < 4;   // the first four are sizes, the rest margins and gaps
+        if (!std::isfinite(length) || length < 0 || (size && length == 0))
+            return std::string("the ") + kNames[i] + (size ? " is not a positive number" : " is not a number of 0 or more");
+        if (length > kMaxSheetLengthMm)
+            return std::string("the ") + kNames[i] + " is longer than 10 metres";
+    }
+    return {};
+}
 
 SheetLayout ReadSheetLayout(const LengthTexts& texts, bool verticalOrientation, Unit unit, char decimalSeparator)
 {

@@ -65,6 +65,15 @@ LengthTexts FormatSheetLayout(const SheetLayout& layout, char decimalSeparator);
 // The same layout with every length in millimetres.
 SheetLayout InMillimetres(const SheetLayout& layout);
 
+// The longest length a sheet layout may hold, in millimetres: far beyond any label stock, and small
+// enough that a sheet at a printer's resolution stays within the pixel coordinates of a device.
+inline constexpr double kMaxSheetLengthMm = 10000;
+
+// Why `layout` cannot be printed, in words naming the first faulty length; empty when it can:
+// the label and page sizes must be finite and positive, the margins and gaps finite and not
+// negative, all at most kMaxSheetLengthMm.
+std::string SheetLayoutProblem(const SheetLayout& layout);
+
 // Selecting item `entry` of the size list (0 = no predefined size: a full A4 page,
 // no margins, no gaps): the eight texts shown in `unit`. The orientation is not touched.
 LengthTexts PredefinedSizeTexts(const LabelSizeTable& table, int entry, Unit unit, char decimalSeparator);

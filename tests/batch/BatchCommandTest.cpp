@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <limits>
+
 namespace tessaly::batch {
 namespace {
 
@@ -91,7 +93,7 @@ TEST_F(BatchCommand, PagesModeWritesOnePdfPagePerSheet)
     const QByteArray bytes = pdf.readAll();
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_EQ(QString::fromLatin1(bytes).count(QRegularExpression("/Type\\s*/Page[^s]")), 3);
-    EXPECT_FALSE(QFile::exists(Path("out.pdf.part")));
+    EXPECT_EQ(QDir(root.path()).entryList({"out.pdf*.part"}, QDir::Files), QStringList());
 }
 
 TEST_F(BatchCommand, FailuresGiveTheirStatusAndNoOutput)
@@ -140,6 +142,59 @@ TEST_F(BatchCommand, DamagedFilesAreRefused)
     QFile table(Prog() + "article.dbf");   // a damaged table is never rewritten
     ASSERT_TRUE(table.open(QIODevice::ReadOnly));
     EXPECT_EQ(table.readAll(), QByteArray(64, '\x03'));
+}
+
+// Sheet lengths no window saves (not a number, none, negative, endless) make a damaged project:
+// printing it would give blank pages.
+TEST_F(BatchCommand, DegenerateSheetLayoutIsADamagedProject)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        LayoutChange change;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"every length NaN", [&](project::LayoutRecord& r) {
+             r.pageWidth = r.pageHeight = r.labelWidth = r.labelHeight = nan;
+             r.outerMarginX = r.outerMarginY = r.gapX = r.gapY = nan;
+         }, "the label width is not a positive number"},
+        {"label height 0", [](project::LayoutRecord& r) { r.labelHeight = 0; }, "the label height"},
+        {"negative page width", [](project::LayoutRecord& r) { r.pageWidth = -60; }, "the page width"},
+        {"infinite gap", [&](project::LayoutRecord& r) { r.gapY = infinity; }, "the gap Y"},
+        {"negative margin", [](project::LayoutRecord& r) { r.outerMarginX = -1; }, "the outer margin X"},
+        {"page of 400 inches", [](project::LayoutRecord& r) { r.unit = 2; r.pageHeight = 400; }, "longer than"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = Run({MakeProject(false, "layout.tly", c.change), "--pdf", Path("o.pdf")});
+        EXPECT_EQ(r.status, 3) << c.name << "\n" << r.errors.toStdString();
+        EXPECT_TRUE(r.errors.contains("sheet layout is damaged")) << r.errors.toStdString();
+        EXPECT_TRUE(r.errors.contains(c.message)) << c.name << "\n" << r.errors.toStdString();
+        EXPECT_FALSE(QFile::exists(Path("o.pdf")));
+    }
+}
+
+// A text sized to its content with a font 100 m high fits each label in a few measures: twenty
+// labels print at once instead of in minutes.
+TEST_F(BatchCommand, HugeAutoSizedTextPrints)
+{
+    document::TdtpDocument label;
+    label.SetUndoEnabled(false);
+    label.SetPageWidth(60);
+    label.SetPageHeight(30);
+    auto text = std::make_unique<labelshapes::TdtpTexteetenduShape>();
+    text->SetText(QStringLiteral("Tessaly 0123"));
+    text->SetBounds(2, 2, 56, 6);
+    text->SetAutoSize(true);
+    text->SetFontHeight(100000);
+    label.Pages(0)->AddChild(std::move(text));
+    const QString project = SaveProject(label, "huge.tly");
+    for (const char* output : {"--pdf", "--png"}) {
+        const Outcome r = Run({project, "--mode", "labels", "--count", "20", output, Path("out") + output});
+        EXPECT_EQ(r.status, 0) << output << "\n" << r.errors.toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(Path("out--png/sheet-0010.png")));
 }
 
 // A label whose texts name a font that does not exist prints as with the fallback face, names the

@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <set>
 #include <unistd.h>
@@ -86,6 +87,9 @@ TEST_F(BatchFaults, ImportChecksTheCsvBeforeTouchingTheTable)
 {
     const QString project = ProjectWithTable("OLD1,1\n");
     ASSERT_TRUE(QDir(root.path()).mkpath("folder.csv"));
+    WriteFile("empty.csv", "");
+    WriteFile("nul.csv", QByteArray(64, '\0'));
+    WriteFile("cr.csv", QByteArray(64, '\r'));
     struct Case {
         QString csv;
         const char* message;
@@ -94,11 +98,15 @@ TEST_F(BatchFaults, ImportChecksTheCsvBeforeTouchingTheTable)
         {Path("mistyped.csv"), "Could not open the file"},
         {Path("folder.csv"), "is not a regular file"},
         {"/dev/zero", "is not a regular file"},   // would never end
+        {Path("empty.csv"), "holds no record"},
+        {Path("nul.csv"), "holds no record"},
+        {Path("cr.csv"), "holds no record"},
     };
     for (const Case& c : cases) {
         const Outcome r = Run({project, "--import", c.csv, "--pdf", Path("o.pdf")});
         EXPECT_EQ(r.status, 4) << c.csv.toStdString();
         EXPECT_TRUE(r.errors.contains(c.message)) << r.errors.toStdString();
+        EXPECT_FALSE(r.errors.contains("article-import")) << r.errors.toStdString();
         EXPECT_EQ(StoredValues(Table()), QStringList{"OLD1"});
         EXPECT_FALSE(QFile::exists(Path("o.pdf")));
     }
@@ -177,6 +185,83 @@ TEST_F(BatchFaults, TwoImportsAtOnceNeverMerge)
     EXPECT_GT(printed, 50);
 }
 
+// Pages of a PDF file written whole (ended by its trailer); -1 when the file is cut or missing.
+int WholePdfPages(const QString& file)
+{
+    QFile pdf(file);
+    if (!pdf.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray bytes = pdf.readAll();
+    if (!bytes.startsWith("%PDF") || !bytes.endsWith("%%EOF\n"))
+        return -1;
+    return int(QString::fromLatin1(bytes).count(QRegularExpression("/Type\\s*/Page[^s]")));
+}
+
+// The run's own files beside `target` ("<name>.<pid>-XXXXXX.part").
+QStringList PartFiles(const QString& target)
+{
+    const QFileInfo info(target);
+    return info.dir().entryList({info.fileName() + ".*.part"}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// A short run into the file a long run is writing: each run writes a file of its own, both
+// succeed, and the target is the file of the later one to finish, whole.
+TEST_F(BatchFaults, TwoRunsWritingOnePdfEachWriteTheirOwnFile)
+{
+    const QString project = MakeProject(false);
+    const QString target = Path("o.pdf");
+    constexpr int kLong = 3000;
+    QProcess longRun;
+    Start(longRun, {project, "--sheets", QString::number(kLong), "--pdf", target});
+    for (int i = 0; i < 2000 && PartFiles(target).isEmpty() && longRun.state() != QProcess::NotRunning; ++i)
+        QThread::msleep(5);
+    const Outcome shortRun = Run({project, "--sheets", "2", "--pdf", target});
+    ASSERT_NE(longRun.state(), QProcess::NotRunning) << "the long run ended before the short one";
+    EXPECT_EQ(shortRun.status, 0) << shortRun.errors.toStdString();
+    EXPECT_EQ(WholePdfPages(target), 2) << "the short run's file replaced the target whole";
+    const Outcome longOutcome = Finish(longRun);
+    EXPECT_EQ(longOutcome.status, 0) << longOutcome.errors.toStdString();
+    EXPECT_EQ(WholePdfPages(target), kLong) << "the later run to finish wins whole";
+    EXPECT_EQ(PartFiles(target), QStringList());
+}
+
+// A symbolic link planted where a run writes is never followed: the file it points to stays as
+// it was and the target becomes a file of its own.
+TEST_F(BatchFaults, LinkPlantedBesideThePdfIsNotFollowed)
+{
+    WriteFile("victim", "precious");
+    const QString target = Path("x.pdf");
+    ASSERT_TRUE(QFile::link(Path("victim"), target + ".part"));
+    ASSERT_TRUE(QFile::link(Path("victim"), target));
+
+    const Outcome r = Run({MakeProject(false), "--sheets", "1", "--pdf", target});
+    EXPECT_EQ(r.status, 0) << r.errors.toStdString();
+    QFile victim(Path("victim"));
+    ASSERT_TRUE(victim.open(QIODevice::ReadOnly));
+    EXPECT_EQ(victim.readAll(), "precious");
+    EXPECT_FALSE(QFileInfo(target).isSymLink());
+    EXPECT_EQ(WholePdfPages(target), 1);
+}
+
+// A run killed while writing leaves its file; the next run into the same target removes it.
+TEST_F(BatchFaults, KilledRunsFileIsRemovedByTheNextRun)
+{
+    const QString project = MakeProject(false);
+    const QString target = Path("k.pdf");
+    QProcess killed;
+    Start(killed, {project, "--sheets", "3000", "--pdf", target});
+    for (int i = 0; i < 2000 && PartFiles(target).isEmpty() && killed.state() != QProcess::NotRunning; ++i)
+        QThread::msleep(5);
+    killed.kill();
+    Finish(killed);
+    ASSERT_EQ(PartFiles(target).size(), 1);
+
+    const Outcome next = Run({project, "--sheets", "1", "--pdf", target});
+    EXPECT_EQ(next.status, 0) << next.errors.toStdString();
+    EXPECT_EQ(PartFiles(target), QStringList());
+    EXPECT_EQ(WholePdfPages(target), 1);
+}
+
 TEST_F(BatchFaults, FullDiskFailsThePdfAndKeepsTheOldFile)
 {
     SmallDisk disk(Path("disk"), 96);
@@ -193,6 +278,12 @@ TEST_F(BatchFaults, FullDiskFailsThePdfAndKeepsTheOldFile)
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "%PDF-1.4 the good old file");
     EXPECT_EQ(QDir(Path("disk")).entryList(QDir::Files), QStringList{"out.pdf"}) << "the partial file is removed";
+
+    // The sheets as pictures: the run names the sheet it could not write and why.
+    const Outcome png = Run({MakeProject(false), "--sheets", "400", "--png", Path("disk/png")});
+    EXPECT_EQ(png.status, 7) << png.errors.toStdString();
+    EXPECT_TRUE(png.errors.contains(QRegularExpression("cannot write .*sheet-\\d+\\.png: No space left on device")))
+        << png.errors.toStdString();
 }
 
 // With too little memory a run fails with status 7, never killed by a second error while the
@@ -233,10 +324,11 @@ TEST_F(BatchFaults, OutOfMemoryFailsTheRunWithStatus7)
         if (r.status == 7) {
             ++outOfMemory;
             // Out of memory while printing, or while Qt starts (its platform plugin then fails).
-            EXPECT_TRUE(r.errors.contains("bad_alloc") || r.errors.contains("Qt could not go on"))
+            EXPECT_TRUE(r.errors.contains("out of memory") || r.errors.contains("bad_alloc") ||
+                        r.errors.contains("Qt could not go on"))
                 << r.errors.toStdString();
             EXPECT_FALSE(QFile::exists(Path("o.pdf")));
-            EXPECT_FALSE(QFile::exists(Path("o.pdf.part")));
+            EXPECT_EQ(PartFiles(Path("o.pdf")), QStringList());
         }
     }
     EXPECT_GT(outOfMemory, 0) << "no run ran out of memory above " << startable << " MB";

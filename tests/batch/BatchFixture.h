@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <ZXing/ReadBarcode.h>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace tessaly::batch {
@@ -70,7 +71,9 @@ protected:
     }
     QString Path(const QString& name) const { return root.filePath(name); }
 
-    QString MakeProject(bool fromField, const QString& name = "label.tly")
+    using LayoutChange = std::function<void(project::LayoutRecord&)>;
+
+    QString MakeProject(bool fromField, const QString& name = "label.tly", const LayoutChange& change = {})
     {
         document::TdtpDocument label;
         label.SetUndoEnabled(false);
@@ -89,23 +92,27 @@ protected:
         }
         shape->SetBounds(2, 2, 56, 26);
         label.Pages(0)->AddChild(std::move(shape));
-        return SaveProject(label, name);
+        return SaveProject(label, name, change);
     }
 
-    // `label` (60 x 30 mm) saved as project `name` with the two-label sheet.
-    QString SaveProject(document::TdtpDocument& label, const QString& name)
+    // `label` (60 x 30 mm) saved as project `name` with the two-label sheet, its layout record
+    // passed through `change` when given.
+    QString SaveProject(document::TdtpDocument& label, const QString& name, const LayoutChange& change = {})
     {
         sheet::SheetLayout layout;
         layout.pageWidth = 60;
         layout.pageHeight = 60;
         layout.labelWidth = 60;
         layout.labelHeight = 30;
+        project::LayoutRecord record = project::MakeLayoutRecord(layout, 0, false);
+        if (change)
+            change(record);
         project::TBackupFile archive;
         const QString target = Path(name);
         const bool saved = project::SaveProject(
             root.filePath("maker").toStdString(), target.toStdString(),
             [&label](const std::filesystem::path& file) { label.SaveToFile(QString::fromStdString(file.string())); },
-            project::MakeLayoutRecord(layout, 0, false), archive);
+            record, archive);
         EXPECT_TRUE(saved);
         return target;
     }

@@ -6,6 +6,7 @@
 
 #include "data/csv/ImportSettings.h"
 #include "document/core/ShapeRegistry.h"
+#include "document/shapes/BitmapShape.h"
 #include "labelshapes/DatamatrixShape.h"
 
 #include <QRegularExpression>
@@ -132,6 +133,40 @@ TEST_F(BatchCommand, ContentOfUnknownClassesPrintsWithAWarningAndStatus8)
     EXPECT_EQ(r.status, 8) << r.errors.toStdString();
     EXPECT_TRUE(QFile::exists(Path("out.pdf")));
     EXPECT_EQ(r.errors.count(QStringLiteral("cannot draw")), 1) << r.errors.toStdString();
+}
+
+// A picture stored in the label whose bytes do not decode is reported like a picture a record
+// names: a line naming the label and the shape, status 8, the label printed without it.
+TEST_F(BatchCommand, UndecodablePictureStoredInTheLabelIsNamedWithStatus8)
+{
+    const struct {
+        const char* file;
+        QByteArray bytes;
+    } cases[] = {
+        {"start.jpg", QByteArray::fromHex("FFD8FF")},
+        {"cut.hck", QByteArray(24, '\x01')},
+        {"noise.bmp", QByteArray("BM") + QByteArray(40, '\x7F')},
+    };
+    for (const auto& c : cases) {
+        WriteFile(c.file, c.bytes);
+        document::TdtpDocument label;
+        label.SetUndoEnabled(false);
+        label.SetPageWidth(60);
+        label.SetPageHeight(30);
+        auto picture = std::make_unique<document::TdtpBitmapShape>();
+        picture->Resource().LoadFromFile(Path(c.file));
+        picture->SetBounds(2, 2, 20, 20);
+        label.Pages(0)->AddChild(std::move(picture));
+        const QString project = SaveProject(label, "picture.tly");
+
+        const Outcome r = Run({project, "--mode", "labels", "--count", "1", "--pdf", Path("out.pdf")});
+        EXPECT_EQ(r.status, 8) << c.file << "\n" << r.errors.toStdString();
+        EXPECT_TRUE(QFile::exists(Path("out.pdf")));
+        EXPECT_TRUE(r.errors.contains(QRegularExpression(
+            "^tessaly-batch: sheet 1, cell 1, record 1, TdtpBitmapShape: the picture stored in the label cannot be "
+            "read: .+$", QRegularExpression::MultilineOption)))
+            << c.file << "\n" << r.errors.toStdString();
+    }
 }
 
 } // namespace

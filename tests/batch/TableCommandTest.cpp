@@ -105,6 +105,66 @@ TEST_F(TableCommandRun, FailuresGiveTheirStatusAndLeaveTheTable)
     EXPECT_EQ(Table(), std::make_pair(std::int64_t(4), std::string("kept")));
 }
 
+// A user who may only read the program folder backs its table up all the same.
+TEST_F(TableCommandRun, BackupOfAFolderTheUserMayOnlyRead)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run as another user";
+    Fill(12, "shared");
+    fs::create_directory(folder_ / "out");
+    fs::permissions(folder_, fs::perms(0755));
+    fs::permissions(folder_ / "out", fs::perms(0777));
+    const auto backup = QString::fromStdString(Path("out/b.tyb"));
+    QProcess asNobody;
+    asNobody.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups",
+                               QStringLiteral(TESSALY_BIN_DIR "/tessaly-batch"), "--folder",
+                               QString::fromStdString(folder_.string()), "--backup", backup});
+    ASSERT_TRUE(asNobody.waitForFinished(120000));
+    EXPECT_EQ(asNobody.exitCode(), 0) << asNobody.readAllStandardError().toStdString();
+    Fill(2, "changed");
+    const auto [status, errors] = Run({"--restore", backup});
+    EXPECT_EQ(status, 0) << errors;
+    EXPECT_EQ(Table(), std::make_pair(std::int64_t(13), std::string("shared")));
+}
+
+// A program folder too full to take the restored table: the backup is fine, the table could not
+// be put in place (status 11, the system's reason), and the table is left as it was.
+TEST_F(TableCommandRun, RestoreIntoAFullFolderNamesTheFullDisk)
+{
+    Fill(20000, "big");
+    const auto backup = QString::fromStdString(Path("big.tyb"));
+    ASSERT_EQ(Run({"--backup", backup}).first, 0);
+    const fs::path small = folder_ / "small";
+    fs::create_directory(small);
+    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=256k", "tmpfs", QString::fromStdString(small.string())}) != 0) {
+        if (qgetenv("CI") == "true")
+            FAIL() << "mounting a small tmpfs was refused";
+        GTEST_SKIP() << "mounting a small tmpfs was refused (needs root)";
+    }
+    {
+        data::ArticleBase base(small.string());
+        std::vector<data::ArticleRecord> records(2);
+        records[0].num = 1;
+        records[0].f[0] = "kept";
+        records[1].num = 2;
+        base.appendArticles(records);
+    }
+    QProcess restore;
+    restore.start(QStringLiteral(TESSALY_BIN_DIR "/tessaly-batch"),
+                  {"--folder", QString::fromStdString(small.string()), "--restore", backup});
+    ASSERT_TRUE(restore.waitForFinished(120000));
+    const std::string errors = restore.readAllStandardError().toStdString();
+    EXPECT_EQ(restore.exitCode(), 11) << errors;
+    EXPECT_NE(errors.find("No space left on device"), std::string::npos) << errors;
+    {
+        data::ArticleBase base(small.string());
+        base.pouvrebase();
+        EXPECT_EQ(base.fnumerosuivant(), 3);
+        EXPECT_EQ(base.findArticle(1)->f[0], "kept");
+    }
+    QProcess::execute("umount", {"-l", QString::fromStdString(small.string())});
+}
+
 TEST_F(TableCommandRun, HelpNamesTheTableCommands)
 {
     std::unique_ptr<QProcess> process(Start({"--help"}));

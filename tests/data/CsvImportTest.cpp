@@ -145,7 +145,8 @@ TEST(CsvImport, UnreadableFileGivesTheReadErrorAndKeepsEarlierRecords)
     std::string content = "a\nb\n" + std::string(17u << 20, 'x') + "\nc\n";
     WriteFile(dir.file("in.csv"), content);
     const ImportResult result = ImportCsv(base, dir.file("in.csv"), Identity(0));
-    EXPECT_EQ(result.error, "Read error while reading file \"" + dir.file("in.csv") + "\": Invalid file format");
+    EXPECT_EQ(result.error, "Read error while reading file \"" + dir.file("in.csv") +
+                                "\": Invalid file format: a line is longer than 16 MiB");
     EXPECT_EQ(Dump(base), "1:a:1:O\n2:b:1:O\n");
 }
 
@@ -280,6 +281,35 @@ TEST(CsvImport, AutomationReplacesTheTableWholeOrNotAtAll)
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.folder()))
         ++entries;
     EXPECT_EQ(entries, 5u) << "article.dbf, article.mdx and the three CSV files: no staging folder left";
+}
+
+// A file that yields no record fails the automatic import: the old table stays, and no scratch
+// path of the import is named.
+TEST(CsvImport, AutomationOfAFileWithoutRecordsKeepsTheTable)
+{
+    const struct {
+        const char* name;
+        std::string content;
+        ImportSettings settings;
+    } cases[] = {
+        {"empty", "", Identity(0)},
+        {"header lines only", "h1\nh2\n", Settings(0, 2)},
+        {"NUL bytes only", std::string(64, '\0'), Identity(0)},
+        {"CR only", std::string(64, '\r'), Identity(0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        ArticleBase base(dir.folder());
+        StoreOldRecord(base);
+        WriteFile(dir.file("in.csv"), c.content);
+        const AutomationImport run = RunAutomationImport(base, dir.folder(), dir.file("in.csv"), c.settings);
+        EXPECT_FALSE(run.result.ok());
+        EXPECT_EQ(run.table, nullptr);
+        EXPECT_NE(run.result.error.find("no record"), std::string::npos) << run.result.error;
+        EXPECT_EQ(run.result.error.find("article-import"), std::string::npos) << run.result.error;
+        EXPECT_EQ(Dump(base), "40:old:1:O\n");
+    }
 }
 
 } // namespace

@@ -11,7 +11,6 @@
 
 #include <filesystem>
 #include <algorithm>
-#include <chrono>
 #include <map>
 #include <set>
 
@@ -190,20 +189,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, TableBackupHostile,
             Bytes(ArchiveBuilder().Header().EntryStart("article.dbf").Int(12).Raw("not deflate!").EndOfData().End()),
             BackupFault::Unreadable}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(TableBackup, ScratchFoldersOfKilledRestoresAreRemovedOnceStale)
-{
-    TempFolder dir;
-    ArticleBase base(dir.folder());
-    Fill(base, 1, 2);
-    SaveTableBackup(base, dir.file("b.tyb"));
-    for (const char* name : {".tessaly-restore-stale1", ".tessaly-restore-fresh1"})
-        fs::create_directories(dir.file(name) + "/x");
-    fs::last_write_time(dir.file(".tessaly-restore-stale1"), fs::file_time_type::clock::now() - std::chrono::hours(2));
-    RestoreTableBackup(base, dir.file("b.tyb"));
-    EXPECT_FALSE(fs::exists(dir.file(".tessaly-restore-stale1")));
-    EXPECT_TRUE(fs::exists(dir.file(".tessaly-restore-fresh1"))) << "may belong to a restore running now";
-}
 
 TEST(TableBackup, MissingBackupFileIsReportedAndChangesNothing)
 {

@@ -107,7 +107,7 @@ TEST(TTextFile, ErrorTexts)
         FAIL() << "read an over-long line";
     } catch (const ETextFileError& error) {
         EXPECT_STREQ(error.what(),
-                     ("Read error while reading file \"" + name.string() + "\": Invalid file format").c_str());
+                     ("Read error while reading file \"" + name.string() + "\": Invalid file format: a line is longer than 50 bytes").c_str());
     }
 }
 

@@ -160,6 +160,7 @@ ImportResult ImportCsv(ArticleBase& base, const std::string& file, const ImportS
         return result;
     lang::TTextFile reader(settings.separator());
     reader.SetSkipByteOrderMark(true);
+    reader.SetControlLinesBlank(true);
     try {
         std::int64_t next = base.fnumerosuivant() - 1;
         DbfTable& table = base.tarticle();
@@ -217,6 +218,7 @@ CsvPreview PreviewCsv(const std::string& file, char separator, int headerLines)
         const bool utf8 = DetectTextEncoding(file) == TextEncoding::Utf8;
         lang::TTextFile reader(separator);
         reader.SetSkipByteOrderMark(true);
+        reader.SetControlLinesBlank(true);
         reader.Open(file);
         for (int i = 0; i < headerLines && !reader.AtEnd(); ++i)
             reader.NextLine();

@@ -1,6 +1,7 @@
 #include "data/csv/TableReplacement.h"
 
 #include "data/ArticleBase.h"
+#include "data/util/RunLeftovers.h"
 #include "data/util/Text.h"
 
 #include <cerrno>
@@ -12,15 +13,21 @@
 namespace tessaly::data {
 namespace {
 
-// A folder of its own beside the table, removed with whatever is left in it.
+// A folder of its own beside the table, removed with whatever is left in it. It carries the
+// process id and stays locked while this run lives: the next import removes it if the run was
+// killed, and never while it runs.
 class StagingFolder {
 public:
-    explicit StagingFolder(const std::string& folder) : path_(folder + ".article-import-XXXXXX")
+    explicit StagingFolder(const std::string& folder)
     {
-        if (!::mkdtemp(path_.data())) {
-            error_ = "Could not create a folder in \"" + folder + "\": " + std::strerror(errno);
-            path_.clear();
+        RemoveStaleLeftovers(folder, kStagingPrefix, "", true);
+        OwnedEntry entry = CreateOwnedFolder(folder + kStagingPrefix);
+        if (entry.fd < 0) {
+            error_ = "Could not create a folder in \"" + folder + "\": " + entry.error;
+            return;
         }
+        path_ = entry.path;
+        fd_ = entry.fd;
     }
     ~StagingFolder()
     {
@@ -29,6 +36,7 @@ public:
         ::unlink((path_ + "/article.dbf").c_str());
         ::unlink((path_ + "/article.mdx").c_str());
         ::rmdir(path_.c_str());
+        ::close(fd_);
     }
     StagingFolder(const StagingFolder&) = delete;
     StagingFolder& operator=(const StagingFolder&) = delete;
@@ -37,7 +45,9 @@ public:
     std::string path() const { return path_ + "/"; }
 
 private:
+    static constexpr const char* kStagingPrefix = ".article-import-";
     std::string path_;
+    int fd_ = -1;
     std::string error_;
 };
 
@@ -71,6 +81,9 @@ TableReplacement ReplaceArticleTable(ArticleBase& base, const std::string& progr
         result = ImportCsv(staged, file, settings);
         if (result.ok() && result.notStored > 0)
             result.error = std::to_string(result.notStored) + " lines were not stored";
+        // An empty table in place of the old one would be a lost table, not an import.
+        if (result.ok() && result.imported == 0)
+            result.error = "The file holds no record to import";
         if (!result.ok())
             return replacement;
     } // closed: the index is written

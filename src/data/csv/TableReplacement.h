@@ -19,7 +19,8 @@ struct TableReplacement {
                                          // import replaces the folder's table meanwhile
 };
 
-// Checks the file first (CsvFileProblem). `base` is the folder's table: it is closed before the
+// Checks the file first (CsvFileProblem). A file that yields no record (empty, header lines only,
+// no line the settings can read) fails the import. `base` is the folder's table: it is closed before the
 // swap, so that it opens the new table next.
 TableReplacement ReplaceArticleTable(ArticleBase& base, const std::string& programFolder, const std::string& file,
                                      const ImportSettings& settings);

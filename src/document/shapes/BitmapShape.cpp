@@ -34,9 +34,12 @@ TdtpBitmapShape::~TdtpBitmapShape()
 const QImage* TdtpBitmapShape::Picture() const
 {
     try {
-        return FResource->GetBitmap();
-    } catch (const std::exception&) {
-        return nullptr; // an undecodable picture paints nothing
+        const QImage* picture = FResource->GetBitmap();
+        FPictureError.clear();
+        return picture;
+    } catch (const std::exception& error) {
+        FPictureError = QString::fromUtf8(error.what());
+        return nullptr; // an undecodable picture paints nothing, and says why
     }
 }
 

@@ -34,11 +34,16 @@ public:
     // The image changed: the cache is dropped and the area repainted.
     virtual void ResourceChanged();
 
+    // Why the picture could not be decoded when last asked for (it then paints nothing); empty
+    // when it was decoded or there is none. A print reports the labels that went out without it.
+    const QString& LastPictureError() const { return FPictureError; }
+
 private:
     // The decoded picture, none when there is none or it cannot be decoded.
     const QImage* Picture() const;
 
     std::unique_ptr<TdtpBitmapResource> FResource;
+    mutable QString FPictureError;
 };
 
 void RegisterBitmapShapeClasses();

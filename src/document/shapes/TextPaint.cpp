@@ -1,7 +1,8 @@
-// Painting of text spans: each span's text is fitted into its box pixel by pixel, drawn in white
+// Painting of text spans: each span's text is fitted into its box (TextFit), drawn in white
 // and recoloured so that the white level becomes the alpha of the font colour.
 #include "document/shapes/TextBaseShape.h"
 
+#include "document/shapes/TextFit.h"
 #include "document/shapes/TextFonts.h"
 
 #include <QFontMetrics>
@@ -14,34 +15,10 @@
 namespace tessaly::document {
 namespace {
 
-// Font cell heights beyond this are not drawn (the box is then far larger than any target).
-constexpr int kMaxCellPixels = 100000;
-
-// The cell height at which `text` fits `box`: shrunk while it overflows, grown while it is smaller
-// in both directions, then one pixel back (the result of fitting pixel by pixel from the font height).
-int FitCellHeight(const QFont& base, const QString& text, int cell, QSizeF box)
+// The cell height at which `text` in `base` fits `box`.
+int FitTextCell(const QFont& base, const QString& text, int cell, QSizeF box)
 {
-    const auto extent = [&](int pixels) { return PixelExtent(WithCellPixels(base, pixels), text); };
-    const auto overflows = [&](QSize e) { return e.width() > box.width() || e.height() > box.height(); };
-    QSize e = extent(cell);
-    // Jump close to the answer first: extents grow about linearly with the cell height.
-    const double ratio = std::min(box.width() / std::max(1, e.width()), box.height() / std::max(1, e.height()));
-    if (ratio < 0.9 || ratio > 1.1) {
-        cell = int(std::clamp(cell * ratio, 0.0, double(kMaxCellPixels)));
-        if (cell <= 0)
-            return 0;
-        e = extent(cell);
-    }
-    if (overflows(e)) {
-        while (cell > 0 && overflows(e))
-            if (--cell > 0) e = extent(cell);
-        return cell;
-    }
-    while (cell < kMaxCellPixels && !overflows(e) && e.width() < box.width() && e.height() < box.height())
-        e = extent(++cell);
-    if (overflows(e))
-        --cell;
-    return cell;
+    return FitCellHeight([&](int pixels) { return PixelExtent(WithCellPixels(base, pixels), text); }, cell, box);
 }
 
 // White drawn text to the font colour: the lowest colour byte becomes the alpha.
@@ -74,7 +51,7 @@ std::vector<float> TdtpTextBaseShape::MeasureSpanChars(const TdtpTextSpan& span,
         return edges;
     const QFont base = PrepareDrawFont(dpm);
     const QSizeF box(double(span.Width) * dpm, double(span.Height) * dpm);
-    const int cell = FitCellHeight(base, text, int(std::min<double>(cellStart, kMaxCellPixels)), box);
+    const int cell = FitTextCell(base, text, int(std::min<double>(cellStart, kMaxCellPixels)), box);
     if (cell <= 0)
         return edges;
     const QFont font = WithCellPixels(base, cell);
@@ -126,7 +103,7 @@ void TdtpTextBaseShape::DrawSpans(QPainter& painter, float dpm)
         if (text.isEmpty())
             continue;
         const QSizeF box(double(span->Width) * dpm, double(span->Height) * dpm);
-        const int cell = FitCellHeight(base, text, startCell, box);
+        const int cell = FitTextCell(base, text, startCell, box);
         if (cell <= 0)
             continue;
         const QFont font = WithCellPixels(base, cell);
