@@ -7,6 +7,7 @@
 #include "document/core/Document.h"
 #include "print/LabelShapeHooks.h"
 #include "print/PaperSize.h"
+#include "print/PdfFileSink.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -202,7 +203,8 @@ PrintTab::PrintTab(std::function<QString(int)> text, QWidget* parent)
                 return nullptr;   // the user cancelled
             if (QFileInfo(file).suffix().isEmpty())
                 file += QStringLiteral(".pdf");
-            return std::make_unique<print::PdfSheetSink>(file);
+            // Written beside the file and renamed onto it once whole (see the end of PrintCommand).
+            return std::make_unique<print::PdfFileSink>(file);
         }
         if (QPrinterInfo::availablePrinterNames().isEmpty()) {
             showWarning(text_(kInformationText), text_(kNoPrinterText));
@@ -513,9 +515,11 @@ std::optional<print::RunResult> PrintTab::PrintCommand()
         if (list)
             records.emplace(*list);
         result = print::RunPrintCommand(*setup, *sink, records ? &*records : nullptr, *input);
-        // A PDF file is only whole once ended: a failure there fails the run.
-        if (auto* pdf = dynamic_cast<print::PdfSheetSink*>(sink.get()); pdf && result.error.isEmpty())
-            pdf->Finish();
+        // A PDF file is only whole once ended: a failure there fails the run, and the file chosen
+        // keeps its old content. A cancelled run keeps the sheets printed so far.
+        if (auto* pdf = dynamic_cast<print::PdfFileSink*>(sink.get());
+            pdf && result.error.isEmpty() && pdf->PageCount() > 0)
+            pdf->Commit();
     } catch (const std::exception& error) {
         // Sheets already sent stay printed; the message below says why the run stopped.
         result.error = QString::fromUtf8(error.what());

@@ -3,10 +3,10 @@
 #include "batch/BatchOutput.h"
 
 #include "batch/BatchError.h"
-#include "data/util/RunLeftovers.h"
 #include "export/ExportError.h"
 #include "export/SafeFile.h"
 #include "print/PaperSize.h"
+#include "print/PdfFileSink.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,62 +23,29 @@ namespace tessaly::batch {
 
 namespace {
 
-constexpr const char* kPartSuffix = ".part";
-
-// The run's own file beside the target, "<target>.<pid>-XXXXXX.part": two runs on one target
-// never share a file, and the later one to finish replaces the target whole. Files of runs that
-// were killed are removed here.
-data::OwnedEntry CreatePartFile(const QString& target)
-{
-    const QFileInfo info(target);
-    const std::string folder = QFile::encodeName(info.absolutePath()).toStdString();
-    const std::string name = QFile::encodeName(info.fileName()).toStdString();
-    data::RemoveStaleLeftovers(folder, name + ".", kPartSuffix);
-    data::OwnedEntry part = data::CreateOwnedFile(folder + "/" + name + ".", kPartSuffix);
-    if (part.fd < 0)
-        throw BatchError(ExitCode::Output, "cannot write " + target.toStdString() + ": " + part.error);
-    return part;
-}
-
 class PdfOutput final : public BatchOutput {
 public:
-    explicit PdfOutput(const QString& target)
-        : target_(target), part_(CreatePartFile(target)), sink_(::dup(part_.fd))
-    {
-    }
-    ~PdfOutput() override
-    {
-        if (!committed_)
-            ::unlink(part_.path.c_str());
-        ::close(part_.fd);   // drops the lock last: the file is gone or renamed by then
-    }
-
-    print::SheetSink& Sink() override { return sink_; }
-
+    explicit PdfOutput(const QString& target) : sink_(Open(target)) {}
+    print::SheetSink& Sink() override { return *sink_; }
     void Commit() override
     {
         try {
-            sink_.Finish();
-        } catch (const std::exception& error) {
-            throw BatchError(ExitCode::Output, "cannot write " + target_.toStdString() + ": " + error.what());
+            sink_->Commit();
+        } catch (const std::runtime_error& error) {
+            throw BatchError(ExitCode::Output, error.what());
         }
-        if (sink_.PageCount() == 0)
-            throw BatchError(ExitCode::Output, "cannot write " + target_.toStdString() + ": no sheet was printed");
-        // The file was made private to this run; the PDF gets the usual rights of a new file.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(part_.fd, 0666 & ~mask);
-        // rename() replaces the old file in one step: it stays whole until then.
-        if (std::rename(part_.path.c_str(), QFile::encodeName(target_).constData()) != 0)
-            throw BatchError(ExitCode::Output, "cannot write " + target_.toStdString() + ": " + std::strerror(errno));
-        committed_ = true;
     }
 
 private:
-    QString target_;
-    data::OwnedEntry part_;
-    print::PdfSheetSink sink_;
-    bool committed_ = false;
+    static std::unique_ptr<print::PdfFileSink> Open(const QString& target)
+    {
+        try {
+            return std::make_unique<print::PdfFileSink>(target);
+        } catch (const std::runtime_error& error) {
+            throw BatchError(ExitCode::Output, error.what());
+        }
+    }
+    std::unique_ptr<print::PdfFileSink> sink_;
 };
 
 QString SheetFileName(const QDir& folder, int sheetNumber)

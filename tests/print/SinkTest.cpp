@@ -1,9 +1,11 @@
 // The PDF and image sinks: one page or image per sheet, the size of the sheet.
+#include "print/PdfFileSink.h"
 #include "print/PrintRun.h"
 #include "RecordingSink.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -68,6 +70,48 @@ TEST(PdfSink, EndsTheFileWhenLetGoUnfinished)
     EXPECT_TRUE(bytes.endsWith("%%EOF\n"));
     EXPECT_TRUE(bytes.contains("trailer"));
     EXPECT_EQ(PdfPageCount(file), 1);
+}
+
+// The window's and the batch's PDF file: an older file of the name stays whole until the run's
+// own file is committed onto it; a run dropped, or one that printed nothing, leaves the old file
+// and no file of its own behind.
+TEST(PdfFileSink, ReplacesTheTargetOnlyWhenCommitted)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("run.pdf"));
+    const auto writeOld = [&] {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    };
+    const auto content = [&] {
+        QFile pdf(file);
+        return pdf.open(QIODevice::ReadOnly) ? pdf.readAll() : QByteArray();
+    };
+    const auto onlyTheTarget = [&] { return QDir(folder.path()).entryList(QDir::Files) == QStringList{"run.pdf"}; };
+    SinkFixture run;
+    writeOld();
+    {
+        PdfFileSink dropped(file);
+        EXPECT_TRUE(PrintLabels(run.setup, dropped, 1, 1).Completed());
+    }
+    EXPECT_EQ(content(), "old");
+    EXPECT_TRUE(onlyTheTarget());
+    {
+        PdfFileSink empty(file);
+        EXPECT_THROW(empty.Commit(), std::runtime_error);
+    }
+    EXPECT_EQ(content(), "old");
+    EXPECT_TRUE(onlyTheTarget());
+    {
+        PdfFileSink sink(file);
+        EXPECT_TRUE(PrintLabels(run.setup, sink, 20, 1).Completed());
+        EXPECT_EQ(content(), "old") << "replaced before the end";
+        sink.Commit();
+    }
+    EXPECT_EQ(PdfPageCount(file), 2);
+    EXPECT_TRUE(onlyTheTarget());
+    EXPECT_THROW(PdfFileSink(folder.filePath(QStringLiteral("missing/run.pdf"))), std::runtime_error);
 }
 
 TEST(PrinterSink, StartsOneJobPerSheet)
