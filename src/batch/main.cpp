@@ -3,6 +3,7 @@
 #include "batch/BatchOptions.h"
 #include "batch/BatchRun.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -59,6 +60,9 @@ int RunWithArguments(int argc, char* argv[])
     if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication application(argc, argv);
+    // The font library reads its configuration now, before any output file is made: every run
+    // needs it, and it does not survive running out of memory while it reads.
+    (void)QFontDatabase::families();
     // Again without the options Qt took for itself (-platform ...).
     arguments.assign(argv + 1, argv + argc);
     tessaly::batch::TakeVerboseOption(arguments);

@@ -293,15 +293,19 @@ TEST_F(BatchFaults, OutOfMemoryFailsTheRunWithStatus7)
 {
     const QString project = MakeProject(false);
     const auto runWithin = [&](qint64 megabytes) {
+        QFile::remove(Path("o.pdf"));   // a run that got through leaves its file
         return Run({project, "--sheets", "20", "--pdf", Path("o.pdf")},
                    {"prlimit", QString("--as=%1").arg(megabytes << 20)});
     };
-    // Below some limit the program never gets to run: the loader cannot map the libraries (127),
-    // or the font library dies reading its configuration before any code of ours has run (it
-    // says so on stderr). Those limits say nothing about how a run fails and are stepped over.
-    const auto neverStarted = [](const Outcome& r) {
-        return r.status == 127 || (r.status < 0 && r.errors.contains("Fontconfig error") &&
-                                   r.errors.contains("out of memory"));
+    // Below some limit the program never gets to print: the loader cannot map the libraries
+    // (127), or a library dies while starting, where nothing can catch it (the Qt libraries'
+    // static initialisers throw std::bad_alloc before main; the font library crashes reading its
+    // configuration). Such a run is killed before it made its file beside the PDF; those limits
+    // say nothing about how a run fails and are stepped over. A run killed while printing leaves
+    // that file behind and fails the test.
+    const auto neverStarted = [&](const Outcome& r) {
+        const bool diedBeforePrinting = r.status < 0 && PartFiles(Path("o.pdf")).isEmpty();
+        return r.status == 127 || diedBeforePrinting;
     };
     qint64 startable = 48;
     while (startable < 1024 && neverStarted(runWithin(startable)))

@@ -3,6 +3,8 @@
 
 #include "document/storage/XmlStreamWriter.h"
 
+#include <new>
+
 namespace tessaly::document {
 
 QByteArray WriteXml(const pugi::xml_node& root, XmlForm form)
@@ -18,9 +20,13 @@ QByteArray WriteXml(const pugi::xml_node& root, XmlForm form)
 
 pugi::xml_parse_result ParseXml(pugi::xml_document& document, QByteArrayView bytes)
 {
-    return document.load_buffer(bytes.data(), static_cast<size_t>(bytes.size()),
-                                pugi::parse_default | pugi::parse_ws_pcdata_single,
-                                pugi::encoding_utf8);
+    const pugi::xml_parse_result parsed = document.load_buffer(
+        bytes.data(), static_cast<size_t>(bytes.size()), pugi::parse_default | pugi::parse_ws_pcdata_single,
+        pugi::encoding_utf8);
+    // Running out of memory says nothing about the bytes: it is not reported as a damaged file.
+    if (parsed.status == pugi::status_out_of_memory)
+        throw std::bad_alloc();
+    return parsed;
 }
 
 } // namespace tessaly::document

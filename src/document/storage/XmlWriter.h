@@ -23,6 +23,7 @@ QByteArray WriteXml(const pugi::xml_node& root, XmlForm form);
 
 // Parses UTF-8 XML as stored: whitespace-only texts are kept when they are an element's only
 // content, character references (CR included) are decoded. Returns pugixml's result.
+// Throws std::bad_alloc when memory runs out while parsing (not a parse error).
 pugi::xml_parse_result ParseXml(pugi::xml_document& document, QByteArrayView bytes);
 
 } // namespace tessaly::document
