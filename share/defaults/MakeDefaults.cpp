@@ -82,9 +82,9 @@ bool WriteArticles(const QString& target)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     file.write("Designation;EAN;Quantite\r\n"
-               "Cahier A5 96 pages;3760123450012;3\r\n"
-               "Stylo bille bleu;3760123450029;10\r\n"
-               "Agrafeuse de bureau;3760123450036;1\r\n");
+               "Cahier A5 96 pages;3760123450010;3\r\n"
+               "Stylo bille bleu;3760123450027;10\r\n"
+               "Agrafeuse de bureau;3760123450034;1\r\n");
     return file.flush();
 }
 

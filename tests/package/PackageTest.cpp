@@ -41,12 +41,14 @@ QByteArray Read(const QString& file)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// A package only building or testing needs.
+// A package only building or testing needs. (The ZXing library itself is a run-time one: printed
+// symbols are read back with it.)
 bool BuildOrTestPackage(const QString& name)
 {
-    static const QStringList tools{"cmake", "gcc", "g++", "clang", "cups-pdf", "lintian", "ninja-build"};
+    static const QStringList tools{"cmake", "gcc", "g++", "clang", "cups-pdf", "lintian", "ninja-build", "zbar-tools",
+                                   "libdmtx-utils"};
     return name.endsWith("-dev") || name.contains("gtest") || name.contains("googletest") || name.contains("benchmark") ||
-           name.contains("zxing") || tools.contains(name);
+           tools.contains(name);
 }
 
 // Gives a folder tree to the unprivileged user (as root) and lets everyone into it.
