@@ -42,7 +42,7 @@ FolderMode ModeOf(const fs::path& executableFolder)
 
 fs::path UserDataFolder(const Environment& environment)
 {
-    // The base directory specification ignores relative values.
+    // A relative XDG_DATA_HOME is not to be used: it would depend on the current folder.
     const fs::path xdg(environment.xdgDataHome);
     if (xdg.is_absolute())
         return WithSeparator(xdg / "tessaly");

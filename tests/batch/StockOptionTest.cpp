@@ -6,8 +6,7 @@ using namespace tessaly::batch;
 namespace {
 
 // Stocks in the program folder's templates folder: 60 x 30 mm labels, 3 x 8 on A4 (where the
-// formulas would fit 9 rows), and
-// neighbours a little and too far from that size.
+// formulas would fit 9 rows), and neighbours a little and too far from that size.
 const char Templates[] = R"(<?xml version="1.0"?>
 <Glabels-templates>
   <Template brand="Test" part="6030" size="A4" description="Shelf labels">
